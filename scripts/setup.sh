@@ -1,0 +1,33 @@
+#!/bin/sh
+# Installs every Debian package the project builds and tests with. Run as root on Debian 12;
+# installs nothing when everything is already present.
+set -eu
+
+packages="
+  build-essential g++ cmake ninja-build pkg-config git
+  clang libclang-rt-14-dev
+  zlib1g-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+"
+
+missing=""
+for package in $packages; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing="$missing $package"
+  fi
+done
+
+if [ -z "$missing" ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "setup: missing packages:$missing; run this script as root to install them" >&2
+  exit 1
+fi
+
+echo "setup: installing$missing"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+# shellcheck disable=SC2086
+apt-get install -y -q --no-install-recommends $missing
