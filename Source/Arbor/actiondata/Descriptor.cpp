@@ -2,8 +2,6 @@
 
 #include "ActionFileReader.h"
 
-#include <iterator>
-
 namespace {
 
 // Reads an item's key (when keyed), type tag and value. Any failure, a read failure
@@ -23,15 +21,26 @@ DescriptorItem* ParseItem(ActionFileReader* reader, bool keyed)
     }
 }
 
+// Reads a count, then that many elements with parseOne, appending each; false at the
+// first element that fails.
+template <typename Element, typename ParseOne>
+bool ParseElements(ActionFileReader* reader, PtrArray<Element>& elements, ParseOne parseOne)
+{
+    const int32_t count = reader->GetInt();
+    for (int32_t i = 0; i < count; ++i) {
+        Element* element = parseOne();
+        if (element == nullptr)
+            return false;
+        elements.Add(element);
+    }
+    return true;
+}
+
 } // namespace
 
 int32_t ItemTypeForTag(const std::string& tag)
 {
-    for (int32_t type = 0; type < static_cast<int32_t>(std::size(kItemTypeTags)); ++type) {
-        if (tag == kItemTypeTags[type])
-            return type;
-    }
-    return -1;
+    return IndexOfTag(kItemTypeTags, tag);
 }
 
 std::unique_ptr<DescriptorItem> NewDescriptorItem(int32_t itemType)
@@ -56,14 +65,7 @@ bool Descriptor::Parse(ActionFileReader* reader)
 {
     className = reader->GetUnicodeString();
     classID = reader->GetStringOrID();
-    const int32_t count = reader->GetInt();
-    for (int32_t i = 0; i < count; ++i) {
-        DescriptorItem* item = ParseDescriptorItem(reader);
-        if (item == nullptr)
-            return false;
-        items.Add(item);
-    }
-    return true;
+    return ParseElements(reader, items, [&] { return ParseDescriptorItem(reader); });
 }
 
 DescriptorItem* Descriptor::ParseDescriptorItem(ActionFileReader* reader)
@@ -109,14 +111,7 @@ bool Itemlong::Parse(ActionFileReader* reader)
 
 bool Itemobj::Parse(ActionFileReader* reader)
 {
-    const int32_t count = reader->GetInt();
-    for (int32_t i = 0; i < count; ++i) {
-        RefItem* element = ParseReferenceItem(reader);
-        if (element == nullptr)
-            return false;
-        references.Add(element);
-    }
-    return true;
+    return ParseElements(reader, references, [&] { return ParseReferenceItem(reader); });
 }
 
 RefItem* Itemobj::ParseReferenceItem(ActionFileReader* reader)
@@ -160,12 +155,5 @@ bool ItemUntF::Parse(ActionFileReader* reader)
 
 bool ItemVlLs::Parse(ActionFileReader* reader)
 {
-    const int32_t count = reader->GetInt();
-    for (int32_t i = 0; i < count; ++i) {
-        DescriptorItem* element = ParseDescriptorItem(reader);
-        if (element == nullptr)
-            return false;
-        items.Add(element);
-    }
-    return true;
+    return ParseElements(reader, items, [&] { return ParseDescriptorItem(reader); });
 }

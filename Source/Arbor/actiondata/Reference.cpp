@@ -2,15 +2,9 @@
 
 #include "ActionFileReader.h"
 
-#include <iterator>
-
 int32_t RefFormForTag(const std::string& tag)
 {
-    for (int32_t form = 0; form < static_cast<int32_t>(std::size(kRefFormTags)); ++form) {
-        if (tag == kRefFormTags[form])
-            return form;
-    }
-    return -1;
+    return IndexOfTag(kRefFormTags, tag);
 }
 
 std::unique_ptr<RefItem> NewRefItem(int32_t form)

@@ -2,6 +2,7 @@
 // (enumerated value, index, name, property or relative offset).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,16 @@ enum RefForm : int32_t {
     refProperty = 4,
     refOffset = 5,
 };
+
+// The position of tag in a table of four-character tags, or -1.
+template <std::size_t N> int32_t IndexOfTag(const char* const (&tags)[N], const std::string& tag)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (tag == tags[i])
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
 
 // The four-character form tag of each RefForm, indexed by it.
 inline constexpr const char* kRefFormTags[] = {"Clss", "Enmr", "indx", "name", "prop", "rele"};
