@@ -13,21 +13,7 @@ extern "C" {
 #endif
 
 /* Selectors of a filter's PluginMain; the platform calls only filterSelectorStart. */
-enum {
-    filterSelectorStart = 3
-};
-
-/* Image modes (filter record, document description, pixel maps). */
-enum {
-    plugInModeBitmap = 0,
-    plugInModeGrayScale = 1,
-    plugInModeIndexedColor = 2,
-    plugInModeRGBColor = 3,
-    plugInModeCMYKColor = 4,
-    plugInModeMultichannel = 7,
-    plugInModeDuotone = 8,
-    plugInModeLabColor = 9
-};
+enum { filterSelectorStart = 3 };
 
 /* Channel types of the document description. */
 enum {
@@ -81,8 +67,8 @@ typedef struct PIReadImageDocumentDesc {
 typedef struct PIChannelPortProcs {
     /* Reads rect of the channel (only level 0, full resolution, exists) into destination;
      * destination->depth must equal the channel's depth. */
-    PIErr (*ReadPixelsFromLevel)(PIChannelPort port, int32_t level, const PIRect32* rect,
-                                 const PIPixelMemoryDesc* destination);
+    PIErr (*ReadPixelsFromLevel)(
+        PIChannelPort port, int32_t level, const PIRect32* rect, const PIPixelMemoryDesc* destination);
 } PIChannelPortProcs;
 
 /* Asks the platform to deliver inRect of planes inLoPlane..inHiPlane into inData. */
@@ -91,19 +77,19 @@ typedef PIErr (*PIAdvanceStateProc)(void);
 typedef struct PIDescriptorParameters {
     PIDialogPlayOptions playInfo;
     PIDialogRecordOptions recordInfo; /* set by the filter to have its parameters recorded */
-    PIDescriptorHandle descriptor;    /* in: the play's parameters or null; the filter may replace it */
+    PIDescriptorHandle descriptor; /* in: the play's parameters or null; the filter may replace it */
 } PIDescriptorParameters;
 
 typedef struct PIFilterRecord {
     SPBasicSuite* sSPBasic;
     SPPluginRef plugInRef;
     int32_t imageMode;
-    int16_t depth;  /* bits per channel */
+    int16_t depth; /* bits per channel */
     int16_t planes; /* colour planes of the target layer, plus one for its transparency */
     double imageResolution;
 
     PIRect32 filterRect; /* the selection's bounds, or the whole document */
-    PIRect32 inRect;     /* requested by the filter */
+    PIRect32 inRect; /* requested by the filter */
     int16_t inLoPlane;
     int16_t inHiPlane;
     PIRect32 maskRect; /* requested by the filter: the selection mask over this area */
@@ -116,7 +102,7 @@ typedef struct PIFilterRecord {
 
     PIDescriptorParameters* descriptorParameters;
     PIReadImageDocumentDesc* documentInfo;
-    PIChannelPortProcs* channelPortProcs;
+    const PIChannelPortProcs* channelPortProcs;
 } PIFilterRecord;
 
 /* The entry point a filter plug-in exports:

@@ -21,16 +21,16 @@ typedef uint8_t PIBoolean;
 /* Error codes the platform answers with (and plug-ins return). */
 enum {
     piNoErr = 0,
-    piUserCanceledErr = -128,     /* the user cancelled; also a failed effect */
-    piParamErr = -50,             /* a bad argument */
+    piUserCanceledErr = -128, /* the user cancelled; also a failed effect */
+    piParamErr = -50, /* a bad argument */
     piMemFullErr = -108,
     piIOErr = -36,
     piFileNotFoundErr = -43,
     piBufferTooSmallErr = -1718,
-    piKeyNotFoundErr = -1715,     /* no value under the key, or a missing parameter */
-    piWrongTypeErr = -1704,       /* a value of another type stands under the key */
+    piKeyNotFoundErr = -1715, /* no value under the key, or a missing parameter */
+    piWrongTypeErr = -1704, /* a value of another type stands under the key */
     piEventNotHandledErr = -1708, /* no command or plug-in answers the event */
-    piNoSuchObjectErr = -1728,    /* a reference names nothing that exists */
+    piNoSuchObjectErr = -1728, /* a reference names nothing that exists */
     piModeNotSupportedErr = -30101, /* the command cannot work on the document's colour mode */
     piSuiteNotFoundErr = -30102,
     errPlugInHostInsufficient = -30900, /* a plug-in refuses to load on this host */
@@ -48,8 +48,9 @@ typedef uint32_t DescriptorEnumID;
 typedef uint32_t DescriptorUnitID;
 typedef uint32_t DescriptorFormID;
 
-#define PI_CODE(a, b, c, d) \
-    ((uint32_t)(uint8_t)(a) << 24 | (uint32_t)(uint8_t)(b) << 16 | (uint32_t)(uint8_t)(c) << 8 | (uint32_t)(uint8_t)(d))
+#define PI_CODE(a, b, c, d)                                                                                  \
+    ((uint32_t)(uint8_t)(a) << 24 | (uint32_t)(uint8_t)(b) << 16 | (uint32_t)(uint8_t)(c) << 8               \
+        | (uint32_t)(uint8_t)(d))
 
 typedef struct PIRect32 {
     int32_t top, left, bottom, right;
@@ -60,19 +61,23 @@ typedef struct PIPoint32 {
 } PIPoint32;
 
 /* Dialog play options of a play, and record options a played plug-in hands back. */
-enum {
-    plugInDialogDontDisplay = 0,
-    plugInDialogDisplay = 1,
-    plugInDialogSilent = 2
-};
+enum { plugInDialogDontDisplay = 0, plugInDialogDisplay = 1, plugInDialogSilent = 2 };
 typedef int32_t PIDialogPlayOptions;
 
-enum {
-    plugInDialogOptional = 0,
-    plugInDialogRequired = 1,
-    plugInDialogNone = 2
-};
+enum { plugInDialogOptional = 0, plugInDialogRequired = 1, plugInDialogNone = 2 };
 typedef int32_t PIDialogRecordOptions;
+
+/* Image modes (filter record, document description, pixel maps). */
+enum {
+    plugInModeBitmap = 0,
+    plugInModeGrayScale = 1,
+    plugInModeIndexedColor = 2,
+    plugInModeRGBColor = 3,
+    plugInModeCMYKColor = 4,
+    plugInModeMultichannel = 7,
+    plugInModeDuotone = 8,
+    plugInModeLabColor = 9
+};
 
 typedef struct PIPluginOpaque* SPPluginRef;
 typedef struct PIHandleOpaque* PIHandle;
@@ -166,7 +171,7 @@ typedef struct PIPlatformContext {
 typedef struct PSUIHooksSuite1 {
     PIErr (*GetPluginName)(SPPluginRef plugin, ASZString* name);
     PIErr (*DisplayPixels)(const PSPixelMap* source, const PIRect32* srcRect, int32_t dstRow, int32_t dstCol,
-                           void* platformContext);
+        void* platformContext);
 } PSUIHooksSuite1;
 
 #ifdef __cplusplus

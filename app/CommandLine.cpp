@@ -1,0 +1,35 @@
+#include "CommandLine.h"
+
+#include <set>
+
+CommandLine CommandLine::Parse(int argc, char** argv)
+{
+    static const std::set<std::string> kWithValue
+        = {"--plugins", "--host-version", "-o", "--params", "--record"};
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--help" || word == "-h") {
+            line.help = true;
+        } else if (word == "--dialog") {
+            line.dialog = true;
+        } else if (kWithValue.contains(word)) {
+            if (i + 1 >= argc)
+                throw UsageError(word + " needs a value");
+            line.values[word] = argv[++i];
+        } else if (word.size() > 1 && word[0] == '-') {
+            throw UsageError("unknown option " + word);
+        } else if (line.command.empty()) {
+            line.command = word;
+        } else {
+            line.operands.push_back(word);
+        }
+    }
+    return line;
+}
+
+std::string CommandLine::Value(const std::string& option, const std::string& fallback) const
+{
+    const auto value = values.find(option);
+    return value != values.end() ? value->second : fallback;
+}

@@ -1,0 +1,24 @@
+// The words of a dozerid command line: the subcommand, its operands and its options.
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct CommandLine {
+    std::string command; // first operand: plugins, info, play, replay, help
+    std::vector<std::string> operands; // the rest, in order
+    std::map<std::string, std::string> values; // --plugins DIR, -o OUT, ...
+    bool help = false;
+    bool dialog = false;
+
+    // Throws UsageError on an unknown option or one without its value.
+    static CommandLine Parse(int argc, char** argv);
+
+    std::string Value(const std::string& option, const std::string& fallback = "") const;
+};

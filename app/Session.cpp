@@ -1,0 +1,75 @@
+#include "Session.h"
+
+#include "Commands.h"
+#include "ImageFile.h"
+#include "Terminology.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+platform::Application ApplicationFor(const CommandLine& line)
+{
+    platform::Application application;
+    const std::string version = line.Value("--host-version");
+    if (!version.empty()) {
+        std::size_t used = 0;
+        int major = 0;
+        try {
+            major = std::stoi(version, &used);
+        } catch (const std::exception&) {
+        }
+        if (used != version.size() || major < 1 || major > 99)
+            throw UsageError("--host-version takes a whole number from 1 to 99, not \"" + version + "\"");
+        application.majorVersion = major;
+        application.buildNumber = std::to_string(major) + ".0.0";
+    }
+    return application;
+}
+
+} // namespace
+
+std::string PluginsFolder(const CommandLine& line)
+{
+    const std::string given = line.Value("--plugins");
+    if (!given.empty())
+        return given;
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
+    for (const fs::path& candidate : {program / "../plugins", program / "../lib/dozerid/plugins"}) {
+        if (fs::is_directory(candidate))
+            return candidate.lexically_normal().string();
+    }
+    return (program / "../plugins").lexically_normal().string();
+}
+
+Session::Session(const CommandLine& line)
+    : host(ApplicationFor(line))
+{
+    platform::AddAllCommands(host);
+    host.LoadPlugins(PluginsFolder(line));
+}
+
+platform::Document& Session::Open(const std::string& path)
+{
+    return host.AddDocument(platform::OpenImage(path));
+}
+
+void Session::Save(const platform::Document& document, const std::string& path)
+{
+    if (fs::path(path).extension() == ".ora")
+        platform::SaveOpenRaster(document, path);
+    else
+        platform::SaveImage(document, path);
+}
+
+uint32_t Session::EventID(const std::string& name)
+{
+    for (const auto& plugin : host.Plugins()) {
+        if (plugin->eventName == name)
+            return plugin->event;
+    }
+    return platform::IdentifierFromText(name);
+}

@@ -1,0 +1,26 @@
+// One dozerid run: the platform with its commands and plug-ins, and the image it works on.
+#pragma once
+
+#include "CommandLine.h"
+#include "Host.h"
+
+#include <string>
+
+class Session {
+public:
+    explicit Session(const CommandLine& line);
+
+    // Opens the image as the front document; throws with the file and the reason.
+    platform::Document& Open(const std::string& path);
+    // Saves the document: layered for ".ora", flattened in the extension's format otherwise.
+    void Save(const platform::Document& document, const std::string& path);
+
+    // The event a command-line name stands for: a plug-in's event string, a string
+    // identifier or a four-character code.
+    uint32_t EventID(const std::string& name);
+
+    platform::Host host;
+};
+
+// The plug-ins folder beside the program, or the one given.
+std::string PluginsFolder(const CommandLine& line);

@@ -1,0 +1,227 @@
+#include "Subcommands.h"
+
+#include "DescriptorJson.h"
+#include "Properties.h"
+#include "RecordedActions.h"
+#include "Session.h"
+#include "Terminology.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+using namespace platform;
+
+constexpr uint32_t kMessage = FourCharCode("Msge");
+
+const char* KindName(PluginKind kind)
+{
+    return kind == PluginKind::Filter ? "filter" : "automation";
+}
+
+void RequireOperands(const CommandLine& line, std::size_t count, bool needsOutput)
+{
+    if (line.operands.size() != count)
+        throw UsageError(line.command + " takes " + std::to_string(count) + " operand"
+            + (count == 1 ? "" : "s") + "; see dozerid " + line.command + " --help");
+    if (needsOutput && line.Value("-o").empty())
+        throw UsageError(line.command + " needs -o OUT, the file to save the result to");
+}
+
+// Plays one event on the session; on failure prints what went wrong and returns the code.
+PIErr PlayEvent(Session& session, const std::string& name, const ActionDescriptor* parameters,
+    PIDialogPlayOptions options, std::unique_ptr<ActionDescriptor>* result)
+{
+    std::unique_ptr<ActionDescriptor> answer;
+    const PIErr code = session.host.Play(session.EventID(name), parameters, options, &answer);
+    if (code != piNoErr) {
+        const std::string* message = answer ? answer->Get<std::string>(kMessage) : nullptr;
+        std::cerr << "dozerid: " << name << " failed (code " << code << ")"
+                  << (message != nullptr ? ": " + *message : std::string()) << "\n";
+    }
+    if (result != nullptr)
+        *result = std::move(answer);
+    return code;
+}
+
+// Saves the opened document; it must still be open after the plays.
+int SaveResult(Session& session, int documentID, const std::string& output)
+{
+    const Document* document = session.host.FindDocument(documentID);
+    if (document == nullptr) {
+        std::cerr << "dozerid: the image was closed by what was played; nothing saved\n";
+        return 1;
+    }
+    session.Save(*document, output);
+    return 0;
+}
+
+std::string PropertyText(const ActionDescriptor& document, const char* key)
+{
+    const std::string* text = document.Get<std::string>(FourCharCode(key));
+    return text != nullptr ? *text : std::string();
+}
+
+// The camera tags the engine looks for in the EXIF text.
+bool HasCameraTags(const std::string& exifText)
+{
+    std::istringstream pieces(exifText);
+    std::string piece;
+    while (std::getline(pieces, piece, '\r')) {
+        int tag = 0;
+        if (std::sscanf(piece.c_str(), "EXIF tag 1%d", &tag) == 1 && (tag == 33434 || tag == 34867))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int RunPlugins(const CommandLine& line)
+{
+    RequireOperands(line, 0, false);
+    Session session(line);
+    std::cout << "Plug-ins in " << PluginsFolder(line) << " (host version "
+              << session.host.application.majorVersion << "):\n";
+    if (session.host.Plugins().empty())
+        std::cout << "  none\n";
+    for (const auto& plugin : session.host.Plugins()) {
+        std::cout << "  " << plugin->name << " (" << KindName(plugin->kind) << ", event \""
+                  << plugin->eventName << "\"): ";
+        if (plugin->state == Plugin::State::Loaded)
+            std::cout << "loaded from " << plugin->libraryPath << "\n";
+        else
+            std::cout << (plugin->state == Plugin::State::Refused ? "refused: " : "not loaded: ")
+                      << plugin->problem << "\n";
+    }
+    return 0;
+}
+
+int RunInfo(const CommandLine& line)
+{
+    RequireOperands(line, 1, false);
+    Session session(line);
+    const Document& document = session.Open(line.operands[0]);
+
+    // Read the facts as a plug-in would: through the document's properties.
+    const ActionReference reference {
+        {IdentifierElement(FourCharCode("Dcmn"), static_cast<uint32_t>(document.id))}};
+    const ActionDescriptor facts = ReadReference(session.host, reference);
+    const double resolution = facts.Get<UnitFloat>(FourCharCode("Rslt"))->value;
+    const double width = facts.Get<UnitFloat>(FourCharCode("Wdth"))->value;
+    const double height = facts.Get<UnitFloat>(FourCharCode("Hght"))->value;
+    const std::string exif = PropertyText(facts, "EXIF");
+    const int pieces = exif.empty() ? 0 : static_cast<int>(std::count(exif.begin(), exif.end(), '\r')) + 1;
+
+    std::cout << "File:        " << PropertyText(facts, "Ttl ") << " (" << PropertyText(facts, "Fmt ")
+              << ")\n"
+              << "Mode:        " << ColorModeName(document.content.mode) << "\n"
+              << "Depth:       " << *facts.Get<int32_t>(FourCharCode("Dpth")) << " bits per channel\n"
+              << "Size:        " << document.content.width << " x " << document.content.height << " pixels, "
+              << width << " x " << height << " points\n"
+              << "Resolution:  " << resolution << " pixels per inch\n"
+              << "Profile:     " << *facts.Get<std::string>(StringIDToTypeID("profile")) << "\n"
+              << "EXIF:        " << pieces << " tags, camera data " << (HasCameraTags(exif) ? "yes" : "no")
+              << "\n"
+              << "Layers:      " << *facts.Get<int32_t>(FourCharCode("NmbL")) << "\n"
+              << "Channels:    " << *facts.Get<int32_t>(FourCharCode("NmbO")) << "\n";
+    return 0;
+}
+
+int RunPlay(const CommandLine& line)
+{
+    RequireOperands(line, 2, true);
+    const std::string& event = line.operands[0];
+    std::optional<ActionDescriptor> parameters;
+    const std::string paramsPath = line.Value("--params");
+    if (!paramsPath.empty()) {
+        std::ifstream in(paramsPath);
+        if (!in)
+            throw std::runtime_error(paramsPath + ": cannot be opened");
+        try {
+            parameters = DescriptorFromJson(Json::parse(in), "descriptor");
+        } catch (const std::exception& error) {
+            throw std::runtime_error(paramsPath + ": " + error.what());
+        }
+    }
+
+    Session session(line);
+    const int documentID = session.Open(line.operands[1]).id;
+    std::unique_ptr<ActionDescriptor> result;
+    const PIDialogPlayOptions options = line.dialog ? plugInDialogDisplay : plugInDialogDontDisplay;
+    if (PlayEvent(session, event, parameters ? &*parameters : nullptr, options, &result) != piNoErr)
+        return 1;
+
+    const std::string recordPath = line.Value("--record");
+    if (!recordPath.empty()) {
+        // A plug-in records what it hands back; a command, the parameters it was played with.
+        const bool plugin = session.host.FindPluginByEvent(session.EventID(event)) != nullptr;
+        RecordedStep step {event, std::nullopt};
+        if (plugin && result)
+            step.descriptor = *result;
+        else if (!plugin)
+            step.descriptor = parameters;
+        WriteRecordedActions(recordPath, {step});
+    }
+    return SaveResult(session, documentID, line.Value("-o"));
+}
+
+int RunReplay(const CommandLine& line)
+{
+    RequireOperands(line, 2, true);
+    const std::vector<RecordedStep> steps = ReadRecordedActions(line.operands[0]);
+    Session session(line);
+    const int documentID = session.Open(line.operands[1]).id;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const RecordedStep& step = steps[i];
+        const ActionDescriptor* parameters = step.descriptor ? &*step.descriptor : nullptr;
+        if (PlayEvent(session, step.event, parameters, plugInDialogDontDisplay, nullptr) != piNoErr) {
+            std::cerr << "dozerid: replay stopped at step " << i + 1 << " of " << steps.size()
+                      << "; nothing saved\n";
+            return 1;
+        }
+    }
+    return SaveResult(session, documentID, line.Value("-o"));
+}
+
+std::string HelpText(const std::string& command)
+{
+    static const std::string common
+        = "\nOptions for every command:\n"
+          "  --plugins DIR       the plug-ins folder (default: the one beside dozerid)\n"
+          "  --host-version N    the host major version the plug-ins see (default 13)\n";
+    if (command == "plugins")
+        return "usage: dozerid plugins\n\nLists the plug-ins found, with those that were refused or could "
+               "not be "
+               "loaded, and why.\n"
+            + common;
+    if (command == "info")
+        return "usage: dozerid info IMAGE\n\nShows the facts of IMAGE as the plug-ins read them: mode, "
+               "depth, size, "
+               "resolution, colour profile, EXIF, layers and channels.\n"
+            + common;
+    if (command == "play")
+        return "usage: dozerid play EVENT IMAGE -o OUT [--params FILE.json] [--dialog] [--record "
+               "ACTION.json]\n\n"
+               "Opens IMAGE, plays EVENT (a plug-in's event, a string identifier or a four-character code)\n"
+               "with the parameters of FILE.json, and saves the image to OUT (\".ora\" keeps the layers).\n"
+               "  --dialog            let the played plug-in show its dialog\n"
+               "  --record FILE       write what was played to FILE, for dozerid replay\n"
+            + common;
+    if (command == "replay")
+        return "usage: dozerid replay ACTION.json IMAGE -o OUT\n\n"
+               "Opens IMAGE, plays the recorded steps of ACTION.json without dialogs, and saves the image to "
+               "OUT.\n"
+            + common;
+    return "usage: dozerid COMMAND [OPTIONS]\n\n"
+           "Commands:\n"
+           "  plugins                         list the plug-ins\n"
+           "  info IMAGE                      show an image's facts\n"
+           "  play EVENT IMAGE -o OUT         play one event on an image and save the result\n"
+           "  replay ACTION.json IMAGE -o OUT play recorded steps on an image and save the result\n"
+           "  help [COMMAND]                  this text, or a command's\n"
+        + common;
+}

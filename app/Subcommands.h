@@ -1,0 +1,15 @@
+// The dozerid subcommands. Each returns the process's exit code: 0 on success, 1 when
+// the work failed (the reason on stderr), 2 for a bad command line.
+#pragma once
+
+#include "CommandLine.h"
+
+#include <string>
+
+int RunPlugins(const CommandLine& line);
+int RunInfo(const CommandLine& line);
+int RunPlay(const CommandLine& line);
+int RunReplay(const CommandLine& line);
+
+// The help text of a subcommand, or of the program for an empty or unknown name.
+std::string HelpText(const std::string& command);

@@ -1,0 +1,122 @@
+#include "Composite.h"
+
+#include "BlendModes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+namespace {
+
+int CompositeChannels(ColorMode mode)
+{
+    const int colors = ColorChannels(mode);
+    if (colors == 0)
+        throw std::invalid_argument(
+            std::string("the layers of a ") + ColorModeName(mode) + " document cannot be composited");
+    return colors;
+}
+
+void CheckRaster(
+    const Raster& raster, const DocumentContent& content, int channels, const Layer& layer, const char* what)
+{
+    if (raster.width == content.width && raster.height == content.height && raster.channels == channels
+        && raster.samples.size() == static_cast<std::size_t>(raster.width) * raster.height * raster.channels)
+        return;
+    throw std::invalid_argument("the " + std::string(what) + " of layer \"" + layer.name + "\" are "
+        + std::to_string(raster.width) + " x " + std::to_string(raster.height) + " x "
+        + std::to_string(raster.channels) + "; the document needs " + std::to_string(content.width) + " x "
+        + std::to_string(content.height) + " x " + std::to_string(channels));
+}
+
+bool OpaqueBase(const std::vector<Layer>& layers)
+{
+    if (layers.empty())
+        return false;
+    const Layer& bottom = layers.front();
+    return bottom.background && bottom.visible && bottom.pixels && bottom.opacity >= 100.0 && !bottom.mask;
+}
+
+struct Source {
+    const Raster* pixels;
+    const Raster* mask;
+    bool hasAlpha;
+    float opacity;
+    RowCompositor composite;
+};
+
+void Quantize(Raster& raster, int depth)
+{
+    const float levels = depth == 16 ? 65535.0f : 255.0f;
+    for (float& sample : raster.samples)
+        sample = std::round(std::clamp(sample, 0.0f, 1.0f) * levels) / levels;
+}
+
+} // namespace
+
+void CheckLayerPixels(const DocumentContent& content, const Layer& layer)
+{
+    const int colors = CompositeChannels(content.mode);
+    if (layer.pixels)
+        CheckRaster(*layer.pixels, content, layer.background ? colors : colors + 1, layer, "pixels");
+    if (layer.mask)
+        CheckRaster(*layer.mask, content, 1, layer, "mask samples");
+}
+
+Raster Flatten(const DocumentContent& content)
+{
+    const int colors = CompositeChannels(content.mode);
+    std::vector<Source> sources;
+    for (const Layer& layer : content.layers) {
+        if (!layer.visible || !layer.pixels)
+            continue;
+        CheckLayerPixels(content, layer);
+        const float opacity = static_cast<float>(std::clamp(layer.opacity / 100.0, 0.0, 1.0));
+        sources.push_back({layer.pixels.get(), layer.mask.get(), !layer.background, opacity,
+            RowCompositorFor(layer.blendMode)});
+    }
+
+    const bool opaque = OpaqueBase(content.layers);
+    const int width = content.width;
+    Raster result(width, content.height, opaque ? colors : colors + 1);
+    std::vector<float> backdrop(static_cast<std::size_t>(width) * (colors + 1));
+    for (int y = 0; y < content.height; ++y) {
+        std::fill(backdrop.begin(), backdrop.end(), 0.0f);
+        for (const Source& source : sources) {
+            const LayerRow row {source.pixels->Row(y), source.hasAlpha,
+                source.mask ? source.mask->Row(y) : nullptr, source.opacity};
+            source.composite(row, backdrop.data(), width, colors);
+        }
+        float* out = result.Row(y);
+        if (!opaque) {
+            std::memcpy(out, backdrop.data(), backdrop.size() * sizeof(float));
+            continue;
+        }
+        const float* in = backdrop.data();
+        for (int x = 0; x < width; ++x, in += colors + 1, out += colors)
+            std::copy_n(in, colors, out);
+    }
+    return result;
+}
+
+DocumentContent MergedContent(const DocumentContent& content)
+{
+    Raster composite = Flatten(content);
+    Quantize(composite, content.depth);
+
+    Layer merged;
+    merged.id = 1;
+    merged.background = composite.channels == ColorChannels(content.mode);
+    merged.name = merged.background ? "Background" : "Layer 0";
+    merged.pixels = std::make_shared<const Raster>(std::move(composite));
+
+    DocumentContent result = content;
+    result.layers = {std::move(merged)};
+    result.targetLayer = 0;
+    return result;
+}
+
+} // namespace platform

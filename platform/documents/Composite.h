@@ -1,0 +1,25 @@
+// The composite of a document's layers: what is saved, shown and merged.
+#pragma once
+
+#include "Document.h"
+
+namespace platform {
+
+// Throws std::invalid_argument unless the layer's pixels (when it has any) and mask cover the
+// canvas with the channels its kind needs: the mode's colour channels, plus transparency for a
+// layer that is not the background; one channel for the mask.
+void CheckLayerPixels(const DocumentContent& content, const Layer& layer);
+
+// The visible layers composited bottom-up with their opacity, mask and blend mode: the mode's
+// colour channels followed by transparency, or colour channels only when the bottom layer is a
+// visible background at full opacity without a mask (the result is then opaque). A layer without
+// pixels is transparent. Throws std::invalid_argument for a mode without a channel layout or a
+// layer whose pixels do not fit.
+Raster Flatten(const DocumentContent& content);
+
+// The content with its layers replaced by their composite at the document's depth: one
+// background named "Background" when the composite is opaque, otherwise one layer named
+// "Layer 0" with transparency.
+DocumentContent MergedContent(const DocumentContent& content);
+
+} // namespace platform

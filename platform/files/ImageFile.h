@@ -1,0 +1,36 @@
+// Image files in and out of documents: PNG, JPEG, TIFF and WebP, 8 and 16 bits per channel,
+// with their colour profile and EXIF block; layered documents out as OpenRaster.
+#pragma once
+
+#include "Document.h"
+#include "FileError.h"
+
+#include <string>
+
+namespace platform {
+
+// A document of one layer holding the file's pixels: a background named "Background" for an
+// opaque image, a layer named "Layer 0" with transparency when the file has alpha. RGB and
+// Grayscale images of 8 or 16 bits open fully; CMYK and Lab images open with their mode and
+// samples. The history holds one state, "Open". Throws FileError naming the file and the
+// reason: missing, unreadable, not an image, an unsupported format or sample format, damaged
+// or truncated, or too large (more than 30000 pixels on a side or 1 gigapixel).
+Document OpenImage(const std::string& path);
+
+// Saves the composite of the document in the format of the path's extension (.png, .jpg,
+// .jpeg, .tif, .tiff, .webp; any case), with its resolution, colour profile and EXIF block.
+// PNG and TIFF keep 16 bits; JPEG and WebP are written with 8. Transparency is kept where the
+// format has it and JPEG is composited over white. RGB and Grayscale documents can be saved.
+// The file is written aside and renamed into place, so a failure leaves no partial file and
+// an existing file untouched. Throws FileError naming the file and the reason.
+void SaveImage(const Document& document, const std::string& path);
+
+// Saves every layer of an RGB or Grayscale document as OpenRaster (.ora): a zip holding the
+// uncompressed "mimetype" entry first, stack.xml (layers top first with name, visibility,
+// opacity and composite operation), one PNG per layer under data/ with the layer mask
+// multiplied into its transparency, the composite as mergedimage.png and a thumbnail of at
+// most 256 pixels. 16-bit documents give 16-bit layer PNGs. Written aside and renamed into
+// place like SaveImage; throws FileError naming the file and the reason.
+void SaveOpenRaster(const Document& document, const std::string& path);
+
+} // namespace platform

@@ -1,0 +1,222 @@
+#include "ExifText.h"
+#include "IccProfile.h"
+#include "ImageFile.h"
+#include "VipsRaster.h"
+#include "VipsSupport.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <iterator>
+#include <span>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr int kMaxSide = 30000;
+constexpr uint64_t kMaxPixels = 1'000'000'000;
+constexpr double kDefaultResolution = 72.0;
+// What libvips reports, in pixels per millimetre, for a file without a resolution: 1 for most
+// formats, 72 ppi rounded to 2.834 for PNG.
+constexpr double kUnknownResolutions[] = {1.0, 2.834};
+// PNG keeps whole pixels per metre, which moves a whole-number resolution by up to 0.0127 ppi.
+constexpr double kWholeResolutionSnap = 0.015;
+constexpr uint8_t kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+
+// The formats that open, by the class name of the libvips loader that recognises the file.
+struct Format {
+    const char* loaderPrefix;
+    const char* name;
+};
+constexpr Format kFormats[] = {
+    {"VipsForeignLoadPng", "PNG"},
+    {"VipsForeignLoadJpeg", "JPEG"},
+    {"VipsForeignLoadTiff", "TIFF"},
+    {"VipsForeignLoadWebp", "WebP"},
+};
+
+const char* FormatName(const char* loader)
+{
+    for (const Format& format : kFormats) {
+        if (std::strncmp(loader, format.loaderPrefix, std::strlen(format.loaderPrefix)) == 0)
+            return format.name;
+    }
+    return nullptr;
+}
+
+void CheckReadable(const std::string& path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
+        const int error = errno;
+        throw FileError("open", path, error == ENOENT ? "no such file" : SystemReason(error));
+    }
+    if (S_ISDIR(status.st_mode))
+        throw FileError("open", path, "it is a folder, not an image file");
+    if (!S_ISREG(status.st_mode))
+        throw FileError("open", path, "not a regular file");
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        const int error = errno;
+        throw FileError("open", path, SystemReason(error));
+    }
+    close(descriptor);
+}
+
+void CheckSize(const VipsImage* image)
+{
+    const auto pixels = static_cast<uint64_t>(image->Xsize) * static_cast<uint64_t>(image->Ysize);
+    if (image->Xsize <= kMaxSide && image->Ysize <= kMaxSide && pixels <= kMaxPixels)
+        return;
+    throw std::runtime_error("the image is too large (" + std::to_string(image->Xsize) + " x "
+        + std::to_string(image->Ysize) + " pixels; at most " + std::to_string(kMaxSide)
+        + " pixels on a side and 1 gigapixel open)");
+}
+
+const char* SampleFormatName(VipsBandFormat format)
+{
+    switch (format) {
+    case VIPS_FORMAT_CHAR: return "signed 8-bit";
+    case VIPS_FORMAT_SHORT: return "signed 16-bit";
+    case VIPS_FORMAT_UINT: return "32-bit integer";
+    case VIPS_FORMAT_INT: return "signed 32-bit integer";
+    case VIPS_FORMAT_FLOAT: return "32-bit float";
+    case VIPS_FORMAT_DOUBLE: return "64-bit float";
+    case VIPS_FORMAT_COMPLEX:
+    case VIPS_FORMAT_DPCOMPLEX: return "complex";
+    default: return "unknown";
+    }
+}
+
+struct Decoded {
+    ColorMode mode;
+    int depth;
+    Raster raster;
+};
+
+// Lab files come packed (8 bits) or as signed 16-bit samples; both are unpacked to float Lab first.
+Decoded DecodeLab(VipsImage* image, bool packed)
+{
+    VipsImage* unpacked = nullptr;
+    const int failed
+        = packed ? vips_LabQ2Lab(image, &unpacked, nullptr) : vips_LabS2Lab(image, &unpacked, nullptr);
+    const VipsImagePtr lab(unpacked);
+    if (failed != 0)
+        throw std::runtime_error("damaged Lab image data (" + TakeVipsError() + ")");
+    if (lab->Bands != 3)
+        throw std::runtime_error(
+            "unsupported channel layout (Lab with " + std::to_string(lab->Bands) + " channels)");
+    const int depth = packed ? 8 : 16;
+    return {ColorMode::Lab, depth, LabRasterFromVips(lab.get(), depth)};
+}
+
+Decoded Decode(VipsImage* image)
+{
+    if (image->Coding == VIPS_CODING_LABQ)
+        return DecodeLab(image, true);
+    if (image->Coding != VIPS_CODING_NONE)
+        throw std::runtime_error("unsupported pixel coding");
+    if (image->Type == VIPS_INTERPRETATION_LABS && image->BandFmt == VIPS_FORMAT_SHORT)
+        return DecodeLab(image, false);
+    if (image->BandFmt != VIPS_FORMAT_UCHAR && image->BandFmt != VIPS_FORMAT_USHORT)
+        throw std::runtime_error(std::string("unsupported sample format (") + SampleFormatName(image->BandFmt)
+            + "; 8- and 16-bit images open)");
+    const ColorMode mode = image->Type == VIPS_INTERPRETATION_CMYK ? ColorMode::CMYK
+        : image->Bands <= 2                                        ? ColorMode::Grayscale
+                                                                   : ColorMode::RGB;
+    const int colors = ColorChannels(mode);
+    if (image->Bands != colors && image->Bands != colors + 1)
+        throw std::runtime_error(
+            "unsupported channel layout (" + std::to_string(image->Bands) + " channels)");
+    return {mode, image->BandFmt == VIPS_FORMAT_USHORT ? 16 : 8, RasterFromVips(image)};
+}
+
+double ResolutionPpi(double pixelsPerMillimetre)
+{
+    if (!(pixelsPerMillimetre > 0.0)
+        || std::find(std::begin(kUnknownResolutions), std::end(kUnknownResolutions), pixelsPerMillimetre)
+            != std::end(kUnknownResolutions))
+        return kDefaultResolution;
+    const double ppi = pixelsPerMillimetre * kMillimetresPerInch;
+    const double whole = std::round(ppi);
+    return std::abs(ppi - whole) < kWholeResolutionSnap ? whole : ppi;
+}
+
+std::span<const uint8_t> Blob(VipsImage* image, const char* name)
+{
+    const void* data = nullptr;
+    std::size_t size = 0;
+    if (!vips_image_get_typeof(image, name) || vips_image_get_blob(image, name, &data, &size) != 0)
+        return {};
+    return {static_cast<const uint8_t*>(data), size};
+}
+
+// The TIFF structure of the EXIF block, without the "Exif\0\0" header JPEG and WebP put before it.
+std::span<const uint8_t> ExifTiff(std::span<const uint8_t> block)
+{
+    if (block.size() >= sizeof kExifHeader && std::memcmp(block.data(), kExifHeader, sizeof kExifHeader) == 0)
+        return block.subspan(sizeof kExifHeader);
+    return block;
+}
+
+} // namespace
+
+Document OpenImage(const std::string& path)
+{
+    CheckReadable(path);
+    return WithFileError("open", path, [&] {
+        EnsureVips();
+        const char* loader = vips_foreign_find_load(path.c_str());
+        if (!loader) {
+            vips_error_clear();
+            throw std::runtime_error("not an image file in a known format");
+        }
+        const char* format = FormatName(loader);
+        if (!format)
+            throw std::runtime_error("unsupported file format; PNG, JPEG, TIFF and WebP files open");
+        const VipsImagePtr image(vips_image_new_from_file(
+            path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr));
+        if (!image)
+            throw std::runtime_error("damaged or truncated image file (" + TakeVipsError() + ")");
+        CheckSize(image.get());
+
+        Decoded decoded = Decode(image.get());
+        DocumentContent content;
+        content.mode = decoded.mode;
+        content.depth = decoded.depth;
+        content.width = image->Xsize;
+        content.height = image->Ysize;
+        content.resolution = ResolutionPpi(image->Xres);
+        const std::span<const uint8_t> profile = Blob(image.get(), VIPS_META_ICC_NAME);
+        // A profile that cannot be read is not kept: nothing could use it, and it would be written out again.
+        if (const auto description = ProfileDescription(profile)) {
+            content.iccProfile.assign(profile.begin(), profile.end());
+            content.profileName = *description;
+        }
+
+        Layer layer;
+        layer.id = 1;
+        layer.background = decoded.raster.channels == ColorChannels(decoded.mode);
+        layer.name = layer.background ? "Background" : "Layer 0";
+        layer.pixels = std::make_shared<const Raster>(std::move(decoded.raster));
+        content.layers.push_back(std::move(layer));
+
+        Document document;
+        document.title = std::filesystem::path(path).filename().string();
+        document.path = path;
+        document.format = format;
+        const std::span<const uint8_t> exif = ExifTiff(Blob(image.get(), VIPS_META_EXIF_NAME));
+        document.exifData.assign(exif.begin(), exif.end());
+        document.exifText = ExifText(exif);
+        document.content = content;
+        document.history.push_back({"Open", std::move(content)});
+        return document;
+    });
+}
+
+} // namespace platform

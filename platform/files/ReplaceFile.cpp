@@ -1,0 +1,95 @@
+#include "ReplaceFile.h"
+
+#include "FileError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr int kNameAttempts = 100;
+
+[[noreturn]] void Fail(const char* what, int error)
+{
+    throw std::runtime_error(std::string(what) + ": " + SystemReason(error));
+}
+
+// A temporary file: created exclusively (never an existing file or link), removed unless kept.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::filesystem::path& target)
+    {
+        const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+        std::random_device random;
+        int error = 0;
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            char suffix[16];
+            std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+            path = (folder / ("." + target.filename().string() + ".partial-" + suffix)).string();
+            descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (descriptor >= 0)
+                return;
+            error = errno;
+            if (error != EEXIST)
+                break;
+        }
+        if (error == ENOENT || error == ENOTDIR)
+            throw std::runtime_error("the folder \"" + folder.string() + "\" does not exist");
+        Fail(("cannot create a file in folder \"" + folder.string() + "\"").c_str(), error);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile()
+    {
+        if (descriptor >= 0)
+            close(descriptor);
+        if (!kept)
+            unlink(path.c_str());
+    }
+
+    void KeepPermissionsOf(const std::string& target) const
+    {
+        struct stat existing;
+        if (stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+            fchmod(descriptor, existing.st_mode & 07777);
+    }
+
+    // Flushes what was written under the temporary path to disk and renames it to `target`.
+    void RenameTo(const std::string& target)
+    {
+        if (fsync(descriptor) != 0)
+            Fail("cannot flush the file to disk", errno);
+        if (rename(path.c_str(), target.c_str()) != 0)
+            Fail("cannot put the file in place", errno);
+        kept = true;
+    }
+
+    std::string path;
+
+private:
+    int descriptor = -1;
+    bool kept = false;
+};
+
+} // namespace
+
+void ReplaceFile(const std::string& path, const std::function<void(const std::string& temporaryPath)>& write)
+{
+    const std::filesystem::path target(path);
+    if (!target.has_filename())
+        throw std::runtime_error("the path does not name a file");
+    TemporaryFile temporary(target);
+    temporary.KeepPermissionsOf(path);
+    write(temporary.path);
+    temporary.RenameTo(path);
+}
+
+} // namespace platform

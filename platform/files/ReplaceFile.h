@@ -1,0 +1,15 @@
+// Writing a file so that it is either complete or not there at all.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Has `write` fill a new temporary file in the target's folder (it gets the temporary file's
+// path), flushes it to disk and renames it over `path`. When anything fails the temporary file
+// is removed and an existing file at `path` is left as it was; the exception (from `write`, or
+// a std::runtime_error saying what failed) propagates. A replaced file keeps its permissions.
+void ReplaceFile(const std::string& path, const std::function<void(const std::string& temporaryPath)>& write);
+
+} // namespace platform

@@ -1,0 +1,121 @@
+#include "Composite.h"
+#include "ImageFile.h"
+#include "ReplaceFile.h"
+#include "VipsRaster.h"
+#include "VipsSupport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+constexpr int kJpegQuality = 92;
+constexpr int kWebpQuality = 90;
+
+int SavePng(VipsImage* image, const char* path)
+{
+    return vips_pngsave(image, path, nullptr);
+}
+
+int SaveJpeg(VipsImage* image, const char* path)
+{
+    return vips_jpegsave(image, path, "Q", kJpegQuality, nullptr);
+}
+
+int SaveTiff(VipsImage* image, const char* path)
+{
+    return vips_tiffsave(image, path, "compression", VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE, "predictor",
+        VIPS_FOREIGN_TIFF_PREDICTOR_HORIZONTAL, "resunit", VIPS_FOREIGN_TIFF_RESUNIT_INCH, nullptr);
+}
+
+int SaveWebp(VipsImage* image, const char* path)
+{
+    return vips_webpsave(image, path, "Q", kWebpQuality, nullptr);
+}
+
+struct SaveFormat {
+    std::string_view extension;
+    bool alpha; // keeps transparency
+    bool sixteenBit; // keeps 16 bits per channel
+    int (*save)(VipsImage* image, const char* path);
+};
+
+constexpr SaveFormat kFormats[] = {
+    {".png", true, true, SavePng},
+    {".jpg", false, false, SaveJpeg},
+    {".jpeg", false, false, SaveJpeg},
+    {".tif", true, true, SaveTiff},
+    {".tiff", true, true, SaveTiff},
+    {".webp", true, false, SaveWebp},
+};
+
+const SaveFormat& FormatFor(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string known;
+    for (const SaveFormat& format : kFormats) {
+        if (format.extension == extension)
+            return format;
+        known += (known.empty() ? "" : ", ") + std::string(format.extension);
+    }
+    const std::string given
+        = extension.empty() ? "no file extension" : "unknown file extension \"" + extension + "\"";
+    throw FileError("save", path, given + "; images are saved as " + known);
+}
+
+// The composite over white, for formats without transparency.
+Raster OverWhite(const Raster& composite, int colors)
+{
+    Raster result(composite.width, composite.height, colors);
+    for (int y = 0; y < composite.height; ++y) {
+        const float* in = composite.Row(y);
+        float* out = result.Row(y);
+        for (int x = 0; x < composite.width; ++x, in += colors + 1, out += colors) {
+            const float alpha = in[colors];
+            for (int c = 0; c < colors; ++c)
+                out[c] = in[c] * alpha + (1.0f - alpha);
+        }
+    }
+    return result;
+}
+
+void SetBlob(VipsImage* image, const char* name, const std::vector<uint8_t>& bytes)
+{
+    if (!bytes.empty())
+        vips_image_set_blob_copy(image, name, bytes.data(), bytes.size());
+}
+
+} // namespace
+
+void SaveImage(const Document& document, const std::string& path)
+{
+    const SaveFormat& format = FormatFor(path);
+    WithFileError("save", path, [&] {
+        const DocumentContent& content = document.content;
+        const int depth = format.sixteenBit && content.depth == 16 ? 16 : 8;
+        const VipsInterpretation interpretation = SavedInterpretation(content.mode, depth);
+        EnsureVips();
+
+        const VipsImagePtr image = [&] {
+            Raster composite = Flatten(content);
+            const int colors = ColorChannels(content.mode);
+            if (!format.alpha && composite.channels > colors)
+                composite = OverWhite(composite, colors);
+            return VipsFromRaster(composite, depth, interpretation, content.resolution);
+        }();
+        SetBlob(image.get(), VIPS_META_ICC_NAME, content.iccProfile);
+        SetBlob(image.get(), VIPS_META_EXIF_NAME, document.exifData);
+
+        ReplaceFile(path, [&](const std::string& temporaryPath) {
+            if (format.save(image.get(), temporaryPath.c_str()) != 0)
+                throw std::runtime_error(TakeVipsError());
+        });
+    });
+}
+
+} // namespace platform

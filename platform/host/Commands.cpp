@@ -1,0 +1,10 @@
+#include "Commands.h"
+
+namespace platform {
+
+void AddAllCommands(Host& host)
+{
+    AddDocumentCommands(host);
+}
+
+} // namespace platform
