@@ -67,6 +67,12 @@ struct Snapshot {
     DocumentContent content;
 };
 
+// The pixels of a layer as they were before the last filter or adjustment on it, for Fade.
+struct FadeSource {
+    int layerID = 0;
+    Pixels before;
+};
+
 struct Document {
     int id = 0;
     std::string title;  // file name as shown
@@ -80,6 +86,7 @@ struct Document {
     std::vector<HistoryState> history; // the first is the opening state
     int currentState = 0;
     std::vector<Snapshot> snapshots;
+    std::optional<FadeSource> fadeSource; // set by filters and adjustments, dropped by any other change
 };
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include "ActionValues.h"
 #include "CommandError.h"
+#include "Host.h"
 #include "Terminology.h"
 
 #include <string>
@@ -28,6 +29,20 @@ template <typename T> T Optional(const ActionDescriptor& parameters, uint32_t ke
 {
     const T* value = parameters.Get<T>(key);
     return value != nullptr ? *value : fallback;
+}
+
+// Changes the document as one history state named stateName. change works on a copy of
+// the content and refuses by throwing CommandError; only when it returns does the copy
+// become the document's content, so a refused command leaves the document as it was.
+// The fade source is dropped (a filter or adjustment sets it again after this).
+template <typename Change>
+void ChangeDocument(Host& host, Document& document, const std::string& stateName, Change change)
+{
+    DocumentContent content = document.content;
+    change(content);
+    document.content = std::move(content);
+    document.fadeSource.reset();
+    host.Changed(document, stateName);
 }
 
 // The reference under key "null" (the object a command acts on); an empty reference when absent.
