@@ -7,7 +7,7 @@ packages="
   build-essential g++ cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   zlib1g-dev nlohmann-json3-dev
-  libvips-dev liblcms2-dev libcairo2-dev
+  libvips-dev liblcms2-dev libcairo2-dev imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev
 "
 

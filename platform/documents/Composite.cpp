@@ -1,6 +1,7 @@
 #include "Composite.h"
 
 #include "BlendModes.h"
+#include "ParallelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,23 +83,25 @@ Raster Flatten(const DocumentContent& content)
     const bool opaque = OpaqueBase(content.layers);
     const int width = content.width;
     Raster result(width, content.height, opaque ? colors : colors + 1);
-    std::vector<float> backdrop(static_cast<std::size_t>(width) * (colors + 1));
-    for (int y = 0; y < content.height; ++y) {
-        std::fill(backdrop.begin(), backdrop.end(), 0.0f);
-        for (const Source& source : sources) {
-            const LayerRow row {source.pixels->Row(y), source.hasAlpha,
-                source.mask ? source.mask->Row(y) : nullptr, source.opacity};
-            source.composite(row, backdrop.data(), width, colors);
+    ParallelRows(content.height, [&](int begin, int end) {
+        std::vector<float> backdrop(static_cast<std::size_t>(width) * (colors + 1));
+        for (int y = begin; y < end; ++y) {
+            std::fill(backdrop.begin(), backdrop.end(), 0.0f);
+            for (const Source& source : sources) {
+                const LayerRow row {source.pixels->Row(y), source.hasAlpha,
+                    source.mask ? source.mask->Row(y) : nullptr, source.opacity, y};
+                source.composite(row, backdrop.data(), width, colors);
+            }
+            float* out = result.Row(y);
+            if (!opaque) {
+                std::memcpy(out, backdrop.data(), backdrop.size() * sizeof(float));
+                continue;
+            }
+            const float* in = backdrop.data();
+            for (int x = 0; x < width; ++x, in += colors + 1, out += colors)
+                std::copy_n(in, colors, out);
         }
-        float* out = result.Row(y);
-        if (!opaque) {
-            std::memcpy(out, backdrop.data(), backdrop.size() * sizeof(float));
-            continue;
-        }
-        const float* in = backdrop.data();
-        for (int x = 0; x < width; ++x, in += colors + 1, out += colors)
-            std::copy_n(in, colors, out);
-    }
+    });
     return result;
 }
 

@@ -30,10 +30,10 @@ struct Layer {
     // has one more channel, its transparency, last.
     bool background = false;
     Pixels pixels;
-    double opacity = 100.0;      // percent
-    uint32_t blendMode = 0;      // four-character code of the blend mode ('Nrml' when 0)
+    double opacity = 100.0; // percent
+    uint32_t blendMode = 0; // four-character code of the blend mode ('Nrml' when 0)
     bool visible = true;
-    Pixels mask;                 // layer mask, one channel (1 reveals), or none
+    Pixels mask; // layer mask, one channel (1 reveals), or none
 };
 
 // An extra channel of the document (saved selections, alpha channels).
@@ -50,9 +50,10 @@ struct DocumentContent {
     int height = 0;
     double resolution = 72.0; // pixels per inch
     std::vector<Layer> layers; // bottom first
-    int targetLayer = 0;       // index into layers
-    Pixels selection;          // one channel, or none: everything selected
+    int targetLayer = 0; // index into layers
+    Pixels selection; // one channel, or none: everything selected
     std::vector<Channel> channels;
+    int targetChannel = -1; // index into channels of the targeted alpha channel; -1: none
     std::vector<uint8_t> iccProfile; // empty without a profile
     std::string profileName = "None";
 };
@@ -75,11 +76,11 @@ struct FadeSource {
 
 struct Document {
     int id = 0;
-    std::string title;  // file name as shown
-    std::string path;   // where it was opened from; empty for a new document
+    std::string title; // file name as shown
+    std::string path; // where it was opened from; empty for a new document
     std::string format; // "PNG", "JPEG", "TIFF", "WebP"; empty for a new document
     std::vector<uint8_t> exifData; // the raw EXIF block (TIFF structure), empty without
-    std::string exifText;          // the "EXIF" property: one piece per tag, in ascending tag order
+    std::string exifText; // the "EXIF" property: one piece per tag, in ascending tag order
     bool dirty = false;
 
     DocumentContent content;

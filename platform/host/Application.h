@@ -34,6 +34,7 @@ struct Application {
     ColorSettings colorSettings;
     RGBColor foregroundColor {0, 0, 0};
     RGBColor backgroundColor {255, 255, 255};
+    uint32_t currentTool = 0; // class code of the tool last chosen with slct; 0 before any
 
     // What the last copy left: pixels with their colour facts.
     struct Clipboard {

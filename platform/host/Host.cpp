@@ -54,6 +54,7 @@ Document& Host::AddDocument(Document document, const std::string& openingState)
         layer.id = std::max(layer.id, 0) == 0 ? nextLayerID++ : layer.id;
     document.history = {HistoryState {openingState, document.content}};
     document.currentState = 0;
+    document.snapshots = {Snapshot {document.title, document.content}};
     documents.push_back(std::make_unique<Document>(std::move(document)));
     frontDocumentID = documents.back()->id;
     return *documents.back();

@@ -40,7 +40,8 @@ public:
     Host& operator=(const Host&) = delete;
 
     // ---- documents ----
-    // Takes the document in, gives it an ID and a first history state, and puts it in front.
+    // Takes the document in, gives it an ID, a first history state and a snapshot of that state
+    // named after its title, and puts it in front.
     Document& AddDocument(Document document, const std::string& openingState = "Open");
     Document* FrontDocument();
     Document* FindDocument(int id);

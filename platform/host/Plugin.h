@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +18,7 @@ struct Plugin {
     PluginKind kind = PluginKind::Automation;
     std::string eventName; // string identifier of the event it answers
     std::string menu;
+    std::vector<std::string> modules; // the effect modules a module plug-in carries
     std::string libraryPath;
     std::string declarationPath;
 

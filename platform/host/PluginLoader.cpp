@@ -40,6 +40,7 @@ bool ReadDeclaration(const fs::path& path, Plugin& plugin)
         plugin.kind = kind == "filter" ? PluginKind::Filter : PluginKind::Automation;
         plugin.eventName = json.at("event").get<std::string>();
         plugin.menu = json.value("menu", "");
+        plugin.modules = json.value("modules", std::vector<std::string> {});
         const std::string library = json.at("library").get<std::string>();
         // The library lives beside its declaration.
         if (library.empty() || fs::path(library).has_parent_path())

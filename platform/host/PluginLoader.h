@@ -1,6 +1,8 @@
 // Finding plug-ins: each declaration file "*.plugin.json" of a folder names a shared
 // object beside it, its kind, display name, event and menu:
-//   {"name": "...", "kind": "automation" | "filter", "event": "...", "library": "x.so", "menu": "..."}
+//   {"name": "...", "kind": "automation" | "filter", "event": "...", "library": "x.so", "menu": "...",
+//    "modules": ["..."]}
+// ("modules": the effect modules a module plug-in carries, so that a module can be started by name).
 #pragma once
 
 #include "Plugin.h"

@@ -103,7 +103,7 @@ ActionDescriptor DocumentDescriptor(Host& host, const Document& document)
     descriptor.Put(C("Md  "), Enumerated {C("Md  "), ModeCode(content.mode)});
     descriptor.Put(StringIDToTypeID("profile"), content.profileName);
     descriptor.Put(C("EXIF"), document.exifText);
-    descriptor.Put(C("NmbL"), static_cast<int32_t>(content.layers.size()));
+    descriptor.Put(C("NmbL"), static_cast<int32_t>(content.layers.size() - (HasBackground(content) ? 1 : 0)));
     descriptor.Put(C("NmbO"), static_cast<int32_t>(ColorChannels(content.mode) + content.channels.size()));
     descriptor.Put(C("IsDr"), document.dirty);
     descriptor.Put(C("fsel"), content.selection != nullptr);
@@ -116,7 +116,7 @@ ActionDescriptor LayerDescriptor(const Document& document, int index)
     ActionDescriptor descriptor;
     descriptor.Put(C("Nm  "), layer.name);
     descriptor.Put(C("LyrI"), int32_t {layer.id});
-    descriptor.Put(C("ItmI"), int32_t {index + 1});
+    descriptor.Put(C("ItmI"), int32_t {LayerItemIndex(document.content, index)});
     descriptor.Put(C("Bckg"), layer.background);
     descriptor.Put(C("Vsbl"), layer.visible);
     descriptor.Put(C("Opct"), UnitFloat {C("#Prc"), layer.opacity});
@@ -247,7 +247,9 @@ ActionDescriptor ObjectDescriptor(Host& host, const std::vector<ReferenceElement
     }
     if (desired == C("Chnl")) {
         const std::vector<std::string> names = ChannelNames(content);
-        const int index = ResolveIndexed(element, names, 0, "channel");
+        const int target
+            = content.targetChannel >= 0 ? ColorChannels(content.mode) + content.targetChannel : 0;
+        const int index = ResolveIndexed(element, names, target, "channel");
         return NamedItemDescriptor(names[index], index);
     }
     if (desired == C("HstS")) {
@@ -295,19 +297,52 @@ Document& ResolveDocument(Host& host, const ReferenceElement& element)
     return *documents[index];
 }
 
+bool HasBackground(const DocumentContent& content)
+{
+    return !content.layers.empty() && content.layers.front().background;
+}
+
+int LayerItemIndex(const DocumentContent& content, int position)
+{
+    return HasBackground(content) ? position : position + 1;
+}
+
 int ResolveLayer(const Document& document, const ReferenceElement& element)
 {
-    std::vector<std::string> names;
-    for (const Layer& layer : document.content.layers)
-        names.push_back(layer.name);
-    if (element.form == formIdentifier) {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (document.content.layers[i].id == static_cast<int>(element.number))
-                return static_cast<int>(i);
+    const DocumentContent& content = document.content;
+    const int count = static_cast<int>(content.layers.size());
+    switch (element.form) {
+    case formIdentifier:
+        for (int i = 0; i < count; ++i) {
+            if (content.layers[i].id == static_cast<int>(element.number))
+                return i;
         }
         NoSuch("layer with ID " + std::to_string(element.number));
+    case formIndex: {
+        const int64_t position = int64_t {element.number} - LayerItemIndex(content, 0);
+        if (position >= 0 && position < count)
+            return static_cast<int>(position);
+        NoSuch("layer with index " + std::to_string(element.number) + " in \"" + document.title + "\"");
     }
-    return ResolveIndexed(element, names, document.content.targetLayer, "layer");
+    case formProperty:
+        if (element.property != C("Bckg"))
+            break;
+        if (!HasBackground(content))
+            NoSuch("background layer in \"" + document.title + "\"");
+        return 0;
+    case formEnumerated:
+        // The front layer is the top one; the back layer the bottom one.
+        if (IsOrdinal(element) && element.enumerated.value == C("Frnt") && count > 0)
+            return count - 1;
+        if (IsOrdinal(element) && element.enumerated.value == C("Bckd") && count > 0)
+            return 0;
+        break;
+    default: break;
+    }
+    std::vector<std::string> names;
+    for (const Layer& layer : content.layers)
+        names.push_back(layer.name);
+    return ResolveIndexed(element, names, content.targetLayer, "layer");
 }
 
 Document& ReferencedDocument(Host& host, const ActionReference& reference)

@@ -19,7 +19,15 @@ Document& ReferencedDocument(Host& host, const ActionReference& reference);
 
 // Resolving single elements, for the commands.
 Document& ResolveDocument(Host& host, const ReferenceElement& element);
-// Index into content.layers of the layer element names.
+// Layers are numbered from the bottom: the background, when there is one, is index 0 and the
+// layers above it 1, 2, ...; without a background the bottom layer is index 1.
+// Position (index into content.layers) of the layer the element names: by identifier, index,
+// name, offset from the target, ordinal (Trgt, Frnt: the top, Bckd: the bottom, Frst, Lst, Nxt,
+// Prvs) or the property Bckg (the background layer).
 int ResolveLayer(const Document& document, const ReferenceElement& element);
+// Whether the bottom layer is a background.
+bool HasBackground(const DocumentContent& content);
+// The index by which references name the layer at position in content.layers.
+int LayerItemIndex(const DocumentContent& content, int position);
 
 } // namespace platform

@@ -83,7 +83,7 @@ TEST_F(DozeridTest, InfoShowsWhatThePluginsRead)
     for (const char* line :
         {"File:        camera.jpg (JPEG)", "Mode:        RGB", "Depth:       8 bits per channel",
             "Size:        24 x 16 pixels, 5.76 x 3.84 points", "Resolution:  300 pixels per inch",
-            "Profile:     sRGB IEC61966-2.1", "camera data yes", "Layers:      1"})
+            "Profile:     sRGB IEC61966-2.1", "camera data yes", "Layers:      0"})
         EXPECT_TRUE(Contains(jpeg.output, line)) << line << "\n" << jpeg.output;
 
     const Outcome tiff = Dozerid("info " + Image("scan.tif", 1, 16, true, {}, {}, 72));

@@ -72,7 +72,7 @@ TEST_F(HostTest, DocumentPropertiesReadAsPluginsExpect)
     EXPECT_EQ(std::get<Enumerated>(Read(C("Dcmn"), C("Md  "))).value, C("RGBC"));
     EXPECT_EQ(std::get<std::string>(Read(C("Dcmn"), StringIDToTypeID("profile"))), "sRGB IEC61966-2.1");
     EXPECT_EQ(std::get<std::string>(Read(C("Dcmn"), StringIDToTypeID("EXIF"))), document.exifText);
-    EXPECT_EQ(std::get<int32_t>(Read(C("Dcmn"), C("NmbL"))), 1);
+    EXPECT_EQ(std::get<int32_t>(Read(C("Dcmn"), C("NmbL"))), 0) << "the background is not counted";
     EXPECT_EQ(std::get<int32_t>(Read(C("Dcmn"), C("NmbO"))), 3);
     EXPECT_FALSE(std::get<bool>(Read(C("Dcmn"), C("IsDr"))));
     EXPECT_TRUE(std::get<bool>(Read(C("BckL"), C("Bckg"))));

@@ -194,8 +194,8 @@ TEST(SaveOpenRaster, WritesTheLayersAsAnOpenRasterArchive)
     EXPECT_EQ(paper.bands, 3);
     EXPECT_EQ(paper.At(1, 0, 1), 26214);
 
-    // The composite leaves out the hidden layer and, for now, blends multiply as normal:
-    // as = 0.6 * 0.5 * mask; C = as * ink + (1 - as) * paper.
+    // The composite leaves out the hidden layer and multiplies the ink over the opaque paper:
+    // as = 0.6 * 0.5 * mask; C = as * ink * paper + (1 - as) * paper.
     const fixtures::Image merged = fixtures::ReadImageBuffer(byName.at("mergedimage.png"));
     ASSERT_EQ(merged.bands, 3);
     const double masks[] = {0.0, 32768.0 / 65535.0, 1.0};
@@ -203,10 +203,12 @@ TEST(SaveOpenRaster, WritesTheLayersAsAnOpenRasterArchive)
     for (int x = 0; x < 3; ++x) {
         const double sourceAlpha = 39321.0 / 65535.0 * 0.5 * masks[x];
         const double inkLevels[] = {65535, 0, 0};
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 3; ++c) {
+            const double multiplied = inkLevels[c] / 65535.0 * paperLevels[c];
             EXPECT_NEAR(
-                merged.At(x, 0, c), sourceAlpha * inkLevels[c] + (1 - sourceAlpha) * paperLevels[c], 1.0)
+                merged.At(x, 0, c), sourceAlpha * multiplied + (1 - sourceAlpha) * paperLevels[c], 1.0)
                 << "pixel " << x << " channel " << c;
+        }
     }
 
     const fixtures::Image thumbnail = fixtures::ReadImageBuffer(byName.at("Thumbnails/thumbnail.png"));

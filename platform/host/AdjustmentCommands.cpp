@@ -1,0 +1,265 @@
+// The adjustments: Curves, Levels, Hue/Saturation, Desaturate, Channel Mixer, Invert and
+// Brightness/Contrast. Each reads and checks its parameters, then maps the target layer's
+// colour channels within the selection (see platform/vocabulary/pixels.md).
+#include "Adjust.h"
+#include "ColorFunctions.h"
+#include "CommandSupport.h"
+#include "Commands.h"
+#include "PixelCommands.h"
+#include "ToneCurve.h"
+#include "ToneFunctions.h"
+
+#include <optional>
+#include <stdexcept>
+#include <tuple>
+
+namespace platform {
+namespace {
+
+constexpr uint32_t kAdjustment = FourCharCode("Adjs");
+constexpr uint32_t kChannel = FourCharCode("Chnl");
+constexpr uint32_t kCurve = FourCharCode("Crv ");
+constexpr uint32_t kHorizontal = FourCharCode("Hrzn");
+constexpr uint32_t kVertical = FourCharCode("Vrtc");
+constexpr uint32_t kInput = FourCharCode("Inpt");
+constexpr uint32_t kOutput = FourCharCode("Otpt");
+constexpr uint32_t kGamma = FourCharCode("Gmm ");
+constexpr uint32_t kColorize = FourCharCode("Clrz");
+constexpr uint32_t kHue = FourCharCode("H   ");
+constexpr uint32_t kSaturation = FourCharCode("Strt");
+constexpr uint32_t kLightness = FourCharCode("Lght");
+constexpr uint32_t kRed = FourCharCode("Rd  ");
+constexpr uint32_t kGreen = FourCharCode("Grn ");
+constexpr uint32_t kBlue = FourCharCode("Bl  ");
+constexpr uint32_t kGray = FourCharCode("Gry ");
+constexpr uint32_t kConstant = FourCharCode("Cnst");
+constexpr uint32_t kMonochromatic = FourCharCode("Mnch");
+constexpr uint32_t kBrightness = FourCharCode("Brgh");
+constexpr uint32_t kContrast = FourCharCode("Cntr");
+constexpr uint32_t kPercent = FourCharCode("#Prc");
+
+// ---- per-channel tone mappings with a composite one after them (Curves, Levels) ----
+
+class ChannelMappings {
+public:
+    explicit ChannelMappings(const PixelTarget& target)
+        : rgb(IsRgb(target))
+        , channels(rgb ? 3 : 1)
+    {
+    }
+
+    // Sets the mapping of the channel that entry's "Chnl" reference names.
+    void Set(const ActionDescriptor& entry, ToneMapping mapping)
+    {
+        const int channel = NamedChannel(entry);
+        std::optional<ToneMapping>& slot = channel == kComposite ? composite : channels[channel];
+        if (slot)
+            throw CommandError(
+                piParamErr, "the channel \"" + IdentifierText(ChannelCode(entry)) + "\" is adjusted twice");
+        slot = std::move(mapping);
+    }
+
+    // Each channel's mapping followed by the composite one.
+    std::vector<ToneMapping> Combined() const
+    {
+        std::vector<ToneMapping> combined;
+        for (const std::optional<ToneMapping>& channel : channels) {
+            const ToneMapping own = channel ? *channel : ToneMapping([](double v) { return v; });
+            if (composite)
+                combined.push_back([own, after = *composite](double v) { return after(own(v)); });
+            else
+                combined.push_back(own);
+        }
+        return combined;
+    }
+
+private:
+    static constexpr int kComposite = -1;
+
+    static uint32_t ChannelCode(const ActionDescriptor& entry)
+    {
+        const ActionReference& reference = Required<ActionReference>(entry, kChannel);
+        if (reference.elements.empty() || reference.elements.front().form != formEnumerated
+            || reference.elements.front().desiredClass != kChannel)
+            throw CommandError(
+                piParamErr, "\"Chnl\" must name a channel by its enumeration (Cmps, Rd, Grn, Bl, Gry)");
+        return reference.elements.front().enumerated.value;
+    }
+
+    int NamedChannel(const ActionDescriptor& entry) const
+    {
+        const uint32_t code = ChannelCode(entry);
+        if (code == FourCharCode("Cmps"))
+            return kComposite;
+        if (rgb) {
+            const uint32_t order[] = {kRed, kGreen, kBlue};
+            for (int c = 0; c < 3; ++c) {
+                if (code == order[c])
+                    return c;
+            }
+            throw CommandError(piParamErr,
+                "\"" + IdentifierText(code)
+                    + "\" is not a channel of an RGB document; the channels are Cmps, Rd, Grn and Bl");
+        }
+        if (code == kGray)
+            return 0;
+        throw CommandError(piParamErr,
+            "\"" + IdentifierText(code)
+                + "\" is not a channel of a Grayscale document; the channels are Cmps and Gry");
+    }
+
+    bool rgb;
+    std::vector<std::optional<ToneMapping>> channels;
+    std::optional<ToneMapping> composite;
+};
+
+std::vector<const ActionDescriptor*> Adjustments(const ActionDescriptor& parameters)
+{
+    std::vector<const ActionDescriptor*> entries = ObjectList(parameters, kAdjustment);
+    if (entries.empty())
+        throw CommandError(piParamErr, "the list \"Adjs\" holds no adjustment");
+    return entries;
+}
+
+void Curves(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
+{
+    const PixelTarget target = TargetForPixels(host, parameters);
+    ChannelMappings mappings(target);
+    for (const ActionDescriptor* entry : Adjustments(parameters)) {
+        std::vector<CurvePoint> points;
+        for (const ActionDescriptor* point : ObjectList(*entry, kCurve))
+            points.push_back({NumberIn(*point, kHorizontal, 0, 255), NumberIn(*point, kVertical, 0, 255)});
+        try {
+            const ToneCurve curve(std::move(points));
+            mappings.Set(*entry, [curve](double v) { return curve(v); });
+        } catch (const std::invalid_argument& error) {
+            throw CommandError(piParamErr, std::string("bad curve: ") + error.what());
+        }
+    }
+    ChangeLayerPixels(host, target, "Curves",
+        [combined = mappings.Combined()](const LayerPixels& layer) { return MapTones(layer, combined); });
+}
+
+// The pair of levels under key (black, white), each 0..255; (0, 255) when absent.
+std::pair<int32_t, int32_t> LevelPair(const ActionDescriptor& entry, uint32_t key)
+{
+    if (!entry.Has(key))
+        return {0, 255};
+    const std::vector<int32_t> pair = IntegerList(entry, key, 2);
+    for (const int32_t level : pair) {
+        if (level < 0 || level > 255)
+            throw CommandError(
+                piParamErr, "the levels of \"" + IdentifierText(key) + "\" must be from 0 to 255");
+    }
+    return {pair[0], pair[1]};
+}
+
+void Levels(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
+{
+    const PixelTarget target = TargetForPixels(host, parameters);
+    ChannelMappings mappings(target);
+    for (const ActionDescriptor* entry : Adjustments(parameters)) {
+        LevelsMapping levels;
+        const auto [inputBlack, inputWhite] = LevelPair(*entry, kInput);
+        if (inputBlack >= inputWhite)
+            throw CommandError(piParamErr,
+                "the input black level (" + std::to_string(inputBlack)
+                    + ") must be below the input white level (" + std::to_string(inputWhite) + ")");
+        std::tie(levels.outputBlack, levels.outputWhite) = LevelPair(*entry, kOutput);
+        levels.inputBlack = inputBlack;
+        levels.inputWhite = inputWhite;
+        levels.gamma = entry->Has(kGamma) ? NumberIn(*entry, kGamma, 0.1, 9.99) : 1.0;
+        mappings.Set(*entry, levels);
+    }
+    ChangeLayerPixels(host, target, "Levels",
+        [combined = mappings.Combined()](const LayerPixels& layer) { return MapTones(layer, combined); });
+}
+
+void HueSaturationCommand(
+    Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
+{
+    HueSaturation adjustment;
+    adjustment.colorize = OptionalFlag(parameters, kColorize, false);
+    const std::vector<const ActionDescriptor*> entries = Adjustments(parameters);
+    if (entries.size() != 1)
+        throw CommandError(piParamErr, "\"Adjs\" must hold one adjustment, the master one");
+    const ActionDescriptor& master = *entries.front();
+    adjustment.hue = IntegerIn(master, kHue, -180, 180);
+    adjustment.saturation = IntegerIn(master, kSaturation, adjustment.colorize ? 0 : -100, 100);
+    adjustment.lightness = IntegerIn(master, kLightness, -100, 100);
+    ChangeLayerPixels(host, TargetForPixels(host, parameters), "Hue/Saturation",
+        [adjustment](const LayerPixels& layer) { return MapColors(layer, adjustment); });
+}
+
+void DesaturateCommand(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
+{
+    ChangeLayerPixels(host, TargetForPixels(host, parameters), "Desaturate",
+        [](const LayerPixels& layer) { return MapColors(layer, Desaturate); });
+}
+
+// One output channel of the mixer: the weights of the sources and the constant, in percent.
+void ReadMix(const ActionDescriptor& parameters, uint32_t outputKey, const std::vector<uint32_t>& sources,
+    double* weights, double& constant)
+{
+    const ActionDescriptor& mix = *Required<ObjectValue>(parameters, outputKey).descriptor;
+    for (std::size_t j = 0; j < sources.size(); ++j)
+        weights[j] = mix.Has(sources[j]) ? UnitValueIn(mix, sources[j], kPercent, -200, 200) : 0.0;
+    constant = mix.Has(kConstant) ? UnitValueIn(mix, kConstant, kPercent, -200, 200) : 0.0;
+}
+
+void ChannelMixer(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
+{
+    const PixelTarget target = TargetForPixels(host, parameters);
+    ChannelMixing mixing;
+    if (!IsRgb(target)) {
+        ReadMix(parameters, kGray, {kGray}, mixing.weights[0], mixing.constants[0]);
+    } else if (OptionalFlag(parameters, kMonochromatic, false)) {
+        ReadMix(parameters, kGray, {kRed, kGreen, kBlue}, mixing.weights[0], mixing.constants[0]);
+        for (int i = 1; i < 3; ++i) {
+            std::copy_n(mixing.weights[0], 3, mixing.weights[i]);
+            mixing.constants[i] = mixing.constants[0];
+        }
+    } else {
+        const uint32_t outputs[] = {kRed, kGreen, kBlue};
+        for (int i = 0; i < 3; ++i)
+            ReadMix(parameters, outputs[i], {kRed, kGreen, kBlue}, mixing.weights[i], mixing.constants[i]);
+    }
+    ChangeLayerPixels(host, target, "Channel Mixer",
+        [mixing](const LayerPixels& layer) { return MapColors(layer, mixing); });
+}
+
+void InvertCommand(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
+{
+    const PixelTarget target = TargetForPixels(host, parameters);
+    ChangeLayerPixels(host, target, "Invert", [](const LayerPixels& layer) {
+        return MapTones(layer, std::vector<ToneMapping>(layer.colors, Inverted));
+    });
+}
+
+void BrightnessContrast(
+    Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
+{
+    BrightnessContrastMapping mapping;
+    mapping.brightness = IntegerIn(parameters, kBrightness, -150, 150);
+    mapping.contrast = IntegerIn(parameters, kContrast, -50, 100);
+    mapping.legacy = OptionalFlag(parameters, StringIDToTypeID("useLegacy"), false);
+    ChangeLayerPixels(
+        host, TargetForPixels(host, parameters), "Brightness/Contrast", [mapping](const LayerPixels& layer) {
+            return MapTones(layer, std::vector<ToneMapping>(layer.colors, mapping));
+        });
+}
+
+} // namespace
+
+void AddAdjustmentCommands(Host& host)
+{
+    host.AddCommand(FourCharCode("Crvs"), Curves);
+    host.AddCommand(FourCharCode("Lvls"), Levels);
+    host.AddCommand(FourCharCode("HStr"), HueSaturationCommand);
+    host.AddCommand(FourCharCode("Dsat"), DesaturateCommand);
+    host.AddCommand(FourCharCode("ChnM"), ChannelMixer);
+    host.AddCommand(FourCharCode("Invr"), InvertCommand);
+    host.AddCommand(FourCharCode("BrgC"), BrightnessContrast);
+}
+
+} // namespace platform

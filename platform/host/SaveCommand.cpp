@@ -1,0 +1,93 @@
+// save: writes the document to a file in the format its "As  " object names; and the writing of
+// a document to a path by its extension, for saving and closing.
+#include "ImageFile.h"
+#include "Properties.h"
+#include "StructureCommands.h"
+#include "StructureSupport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+namespace {
+
+struct SavedFormat {
+    uint32_t classID;
+    const char* name; // the document's format after a save
+    std::vector<std::string_view> extensions; // the first is added when the path has none of them
+};
+
+const SavedFormat kSavedFormats[] = {
+    {FourCharCode("Pht3"), "OpenRaster", {".ora"}},
+    {FourCharCode("PNGF"), "PNG", {".png"}},
+    {FourCharCode("JPEG"), "JPEG", {".jpg", ".jpeg"}},
+    {FourCharCode("TIFF"), "TIFF", {".tif", ".tiff"}},
+};
+
+const SavedFormat& FormatOf(uint32_t classID)
+{
+    return *std::find_if(std::begin(kSavedFormats), std::end(kSavedFormats),
+        [classID](const SavedFormat& format) { return format.classID == classID; });
+}
+
+std::string LowerCaseExtension(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+bool HasExtensionOf(const std::string& path, const SavedFormat& format)
+{
+    const std::string extension = LowerCaseExtension(path);
+    return std::find(format.extensions.begin(), format.extensions.end(), extension)
+        != format.extensions.end();
+}
+
+// The path with the format's extension: kept when it has one of them (in any case), else added.
+std::string WithExtension(const std::string& path, const SavedFormat& format)
+{
+    return HasExtensionOf(path, format) ? path : path + std::string(format.extensions.front());
+}
+
+} // namespace
+
+void WriteDocument(const Document& document, const std::string& path)
+{
+    const bool layered = HasExtensionOf(path, FormatOf(FourCharCode("Pht3")));
+    try {
+        (layered ? SaveOpenRaster : SaveImage)(document, path);
+    } catch (const std::exception& error) {
+        throw CommandError(piIOErr, error.what());
+    }
+}
+
+void SaveDocument(
+    Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor& result)
+{
+    Document& document = ReferencedDocument(host, TargetReference(parameters));
+    const ObjectValue& as = RequiredObject(parameters, FourCharCode("As  "),
+        {FourCharCode("Pht3"), FourCharCode("PNGF"), FourCharCode("JPEG"), FourCharCode("TIFF")});
+    const AliasValue& in = Required<AliasValue>(parameters, FourCharCode("In  "));
+    const bool* copy = OptionalTyped<bool>(parameters, FourCharCode("Cpy "));
+    Check(!in.path.empty() && std::filesystem::path(in.path).has_filename(),
+        "the parameter \"In  \" must name a file, not \"" + in.path + "\"");
+    RequireWorkableDocument(document, "Save");
+
+    const SavedFormat& format = FormatOf(as.classID);
+    const std::string path = WithExtension(in.path, format);
+    WriteDocument(document, path);
+    if (copy == nullptr || !*copy) {
+        document.path = path;
+        document.title = std::filesystem::path(path).filename().string();
+        document.format = format.name;
+        document.dirty = false;
+    }
+    result.Put(FourCharCode("In  "), AliasValue {path});
+}
+
+} // namespace platform

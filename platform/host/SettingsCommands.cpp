@@ -1,0 +1,80 @@
+// Application state set by commands: the current tool, the foreground and background colours,
+// the colour settings and the interface preferences. None of it is part of a document.
+#include "StructureCommands.h"
+#include "StructureSupport.h"
+
+#include <optional>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+// A boolean of the settings object, when given.
+void SetFlag(const ActionDescriptor& settings, const char* stringID, std::optional<bool>& flag)
+{
+    if (const bool* value = OptionalTyped<bool>(settings, StringIDToTypeID(stringID)))
+        flag = *value;
+}
+
+void SetColorSettings(Application& application, const ActionDescriptor& given)
+{
+    const std::string* name = OptionalTyped<std::string>(given, FourCharCode("Nm  "));
+    std::optional<bool> opening, pasting, missing;
+    SetFlag(given, "askMismatchOpening", opening);
+    SetFlag(given, "askMismatchPasting", pasting);
+    SetFlag(given, "askMissing", missing);
+    ColorSettings& settings = application.colorSettings;
+    settings.name = name != nullptr ? *name : settings.name;
+    settings.askMismatchOpening = opening.value_or(settings.askMismatchOpening);
+    settings.askMismatchPasting = pasting.value_or(settings.askMismatchPasting);
+    settings.askMissing = missing.value_or(settings.askMissing);
+}
+
+void SetInterfacePrefs(Application& application, const ActionDescriptor& given)
+{
+    std::optional<bool> tabs;
+    SetFlag(given, "openNewDocsAsTabs", tabs);
+    application.openNewDocsAsTabs = tabs.value_or(application.openNewDocsAsTabs);
+}
+
+} // namespace
+
+bool IsToolClass(uint32_t classID)
+{
+    for (const Term& term : Terms()) {
+        if (term.code != classID)
+            continue;
+        const std::string_view name = term.names[0];
+        return name.starts_with("class") && name.ends_with("Tool");
+    }
+    return false;
+}
+
+void SelectTool(Host& host, const ActionDescriptor& parameters)
+{
+    const ReferenceElement tool = TargetElement(parameters, 0);
+    Check(tool.form == formClass,
+        "a tool is chosen by its class alone, not by \"" + IdentifierText(tool.form) + "\"");
+    host.application.currentTool = tool.desiredClass;
+}
+
+void SetColor(Host& host, const ActionDescriptor& parameters)
+{
+    const uint32_t which = TargetElement(parameters, 0).property;
+    const RGBColor color
+        = ReadRGBColor(*RequiredObject(parameters, FourCharCode("T   "), {FourCharCode("RGBC")}).descriptor);
+    (which == FourCharCode("FrgC") ? host.application.foregroundColor : host.application.backgroundColor)
+        = color;
+}
+
+void SetApplicationSettings(Host& host, const ActionDescriptor& parameters)
+{
+    const uint32_t which = TargetElement(parameters, 0).property;
+    const ActionDescriptor& given = *RequiredObject(parameters, FourCharCode("T   "), {which}).descriptor;
+    if (which == StringIDToTypeID("colorSettings"))
+        SetColorSettings(host.application, given);
+    else
+        SetInterfacePrefs(host.application, given);
+}
+
+} // namespace platform

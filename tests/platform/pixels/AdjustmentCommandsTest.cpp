@@ -1,0 +1,346 @@
+// The adjustments played through the host on gradients and single colours, against values
+// worked out from their definitions (platform/vocabulary/pixels.md).
+#include "PixelTestSupport.h"
+
+#include <cmath>
+
+namespace platform {
+namespace {
+
+constexpr double kRounding = 0.5 + 1e-3; // correctly rounded to the nearest level, up to float noise
+
+// A 256 x 1 gray ramp 0..255, or an RGB one with the same ramp in every channel.
+Document Ramp(ColorMode mode)
+{
+    return MakeDocument(256, 1, mode, 8, [](int x, int, int) { return x; });
+}
+
+ActionDescriptor Point(double input, double output)
+{
+    ActionDescriptor point;
+    point.Put(C("Hrzn"), input);
+    point.Put(C("Vrtc"), output);
+    return point;
+}
+
+ActionDescriptor CurveEntry(uint32_t channel, const std::vector<std::pair<double, double>>& points)
+{
+    std::vector<ActionValue> list;
+    for (const auto& [input, output] : points)
+        list.push_back(Object(C("Pnt "), Point(input, output)));
+    ActionDescriptor entry;
+    entry.Put(C("Chnl"), ChannelReference(channel));
+    entry.Put(C("Crv "), List(list));
+    return entry;
+}
+
+ActionDescriptor Adjustments(const std::vector<std::pair<uint32_t, ActionDescriptor>>& entries)
+{
+    std::vector<ActionValue> list;
+    for (const auto& [classID, entry] : entries)
+        list.push_back(Object(classID, entry));
+    ActionDescriptor parameters;
+    parameters.Put(C("Adjs"), List(list));
+    return parameters;
+}
+
+ActionDescriptor Curves(const std::vector<ActionDescriptor>& entries)
+{
+    std::vector<std::pair<uint32_t, ActionDescriptor>> tagged;
+    for (const ActionDescriptor& entry : entries)
+        tagged.push_back({C("CrvA"), entry});
+    return Adjustments(tagged);
+}
+
+using AdjustmentTest = PixelCommandTest;
+
+TEST_F(AdjustmentTest, TwoCurvePointsGiveAStraightLine)
+{
+    Add(Ramp(ColorMode::Grayscale));
+    ASSERT_EQ(Play("Crvs", Curves({CurveEntry(C("Cmps"), {{0, 0}, {255, 128}})})), piNoErr);
+    const std::vector<int> levels = TargetLevels();
+    for (int v = 0; v < 256; ++v)
+        EXPECT_NEAR(levels[v], v * 128.0 / 255.0, kRounding) << v;
+}
+
+TEST_F(AdjustmentTest, CurvesAreLevelBeyondTheirEndPoints)
+{
+    Add(Ramp(ColorMode::Grayscale));
+    ASSERT_EQ(Play("Crvs", Curves({CurveEntry(C("Cmps"), {{200, 220}, {50, 30}})})), piNoErr);
+    const std::vector<int> levels = TargetLevels();
+    for (int v = 0; v < 256; ++v) {
+        const double expected = v <= 50 ? 30 : (v >= 200 ? 220 : 30 + (v - 50) * 190.0 / 150.0);
+        EXPECT_NEAR(levels[v], expected, kRounding) << v << " (points in any order)";
+    }
+}
+
+TEST_F(AdjustmentTest, ThreeCurvePointsFollowTheNaturalSpline)
+{
+    Add(Ramp(ColorMode::Grayscale));
+    ASSERT_EQ(Play("Crvs", Curves({CurveEntry(C("Cmps"), {{0, 0}, {128, 160}, {255, 255}})})), piNoErr);
+    // Natural spline through three points: M0 = M2 = 0 and
+    // 2 (h0 + h1) M1 = 6 ((y2 - y1) / h1 - (y1 - y0) / h0); on each piece
+    // S = (1 - t) ya + t yb + h^2 / 6 (((1 - t)^3 - (1 - t)) Ma + (t^3 - t) Mb).
+    const double h0 = 128;
+    const double h1 = 127;
+    const double m1 = 6 * (95.0 / h1 - 160.0 / h0) / (2 * (h0 + h1));
+    const std::vector<int> levels = TargetLevels();
+    for (int v = 0; v < 256; ++v) {
+        double expected;
+        if (v <= 128) {
+            const double t = v / h0;
+            expected = t * 160 + h0 * h0 / 6 * (t * t * t - t) * m1;
+        } else {
+            const double t = (v - 128) / h1;
+            const double u = 1 - t;
+            expected = u * 160 + t * 255 + h1 * h1 / 6 * (u * u * u - u) * m1;
+        }
+        EXPECT_NEAR(levels[v], std::clamp(expected, 0.0, 255.0), kRounding) << v;
+    }
+    EXPECT_NEAR(levels[64], 86.05, kRounding) << "worked by hand: 80 + 128^2 / 6 * 0.375 * 0.0059";
+}
+
+TEST_F(AdjustmentTest, ChannelCurvesComeBeforeTheCompositeCurve)
+{
+    Add(Ramp(ColorMode::RGB));
+    ASSERT_EQ(Play("Crvs",
+                  Curves({CurveEntry(C("Cmps"), {{0, 0}, {255, 128}}),
+                      CurveEntry(C("Rd  "), {{0, 255}, {255, 0}})})),
+        piNoErr);
+    const std::vector<int> levels = TargetLevels();
+    for (int v = 0; v < 256; ++v) {
+        EXPECT_NEAR(levels[v * 3], (255 - v) * 128.0 / 255.0, kRounding) << "red: inverted, then halved";
+        EXPECT_NEAR(levels[v * 3 + 1], v * 128.0 / 255.0, kRounding) << "green: halved";
+        EXPECT_EQ(levels[v * 3 + 2], levels[v * 3 + 1]);
+    }
+}
+
+TEST_F(AdjustmentTest, SixteenBitCurvesUseTheFullPrecision)
+{
+    const std::vector<int> samples = {7, 1000, 12345, 32768, 40001, 65534};
+    Add(MakeDocument(6, 1, ColorMode::Grayscale, 16, [&](int x, int, int) { return samples[x]; }));
+    ASSERT_EQ(Play("Crvs", Curves({CurveEntry(C("Gry "), {{0, 0}, {255, 128}})})), piNoErr);
+    const std::vector<int> levels = TargetLevels();
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        EXPECT_NEAR(levels[i], samples[i] * 128.0 / 255.0, kRounding) << samples[i];
+}
+
+ActionDescriptor LevelsEntry(uint32_t channel, std::vector<int> input, double gamma, std::vector<int> output)
+{
+    ActionDescriptor entry;
+    entry.Put(C("Chnl"), ChannelReference(channel));
+    entry.Put(C("Inpt"), List({int32_t {input[0]}, int32_t {input[1]}}));
+    entry.Put(C("Gmm "), gamma);
+    entry.Put(C("Otpt"), List({int32_t {output[0]}, int32_t {output[1]}}));
+    return entry;
+}
+
+TEST_F(AdjustmentTest, LevelsStretchTheInputRangeWithGamma)
+{
+    const struct {
+        std::vector<int> input;
+        double gamma;
+        std::vector<int> output;
+    } cases[] = {
+        {{50, 200}, 1.0, {0, 255}}, {{0, 255}, 2.0, {0, 255}}, {{30, 220}, 0.5, {20, 230}},
+        {{0, 255}, 1.0, {255, 0}}, // reversed output inverts
+    };
+    for (const auto& test : cases) {
+        Add(Ramp(ColorMode::Grayscale));
+        ASSERT_EQ(
+            Play("Lvls",
+                Adjustments({{C("LvlA"), LevelsEntry(C("Cmps"), test.input, test.gamma, test.output)}})),
+            piNoErr);
+        const std::vector<int> levels = TargetLevels();
+        for (int v = 0; v < 256; ++v) {
+            const double t
+                = std::clamp((v - test.input[0]) / double(test.input[1] - test.input[0]), 0.0, 1.0);
+            const double expected
+                = test.output[0] + std::pow(t, 1 / test.gamma) * (test.output[1] - test.output[0]);
+            EXPECT_NEAR(levels[v], expected, kRounding) << v << " gamma " << test.gamma;
+        }
+    }
+}
+
+TEST_F(AdjustmentTest, LevelsKeysDefaultToNoChange)
+{
+    Add(Ramp(ColorMode::RGB));
+    ActionDescriptor blue;
+    blue.Put(C("Chnl"), ChannelReference(C("Bl  ")));
+    blue.Put(C("Gmm "), 2.0);
+    ASSERT_EQ(Play("Lvls", Adjustments({{C("LvlA"), blue}})), piNoErr);
+    const std::vector<int> levels = TargetLevels();
+    for (int v = 0; v < 256; ++v) {
+        EXPECT_EQ(levels[v * 3], v);
+        EXPECT_NEAR(levels[v * 3 + 2], 255 * std::sqrt(v / 255.0), kRounding);
+    }
+}
+
+ActionDescriptor HueSaturationOf(int hue, int saturation, int lightness, bool colorize = false)
+{
+    ActionDescriptor master;
+    master.Put(C("H   "), int32_t {hue});
+    master.Put(C("Strt"), int32_t {saturation});
+    master.Put(C("Lght"), int32_t {lightness});
+    ActionDescriptor parameters = Adjustments({{C("Hst2"), master}});
+    parameters.Put(C("Clrz"), colorize);
+    return parameters;
+}
+
+Document OneColor(std::vector<int> rgb)
+{
+    return MakeDocument(1, 1, ColorMode::RGB, 8, [rgb](int, int, int c) { return rgb[c]; });
+}
+
+TEST_F(AdjustmentTest, HueSaturationWorksInHsl)
+{
+    const struct {
+        const char* what;
+        std::vector<int> color;
+        ActionDescriptor parameters;
+        std::vector<int> expected;
+    } cases[] = {
+        {"hue +120 turns red green", {255, 0, 0}, HueSaturationOf(120, 0, 0), {0, 255, 0}},
+        {"hue -120 turns red blue", {255, 0, 0}, HueSaturationOf(-120, 0, 0), {0, 0, 255}},
+        {"saturation -100 leaves the gray of L = (max + min) / 2", {200, 100, 50},
+            HueSaturationOf(0, -100, 0), {125, 125, 125}},
+        // L = 150/255, S = (100/255) / (2 - 300/255) = 0.476 -> 0.714; q = L + S - L S = 225/255, p = 2 L -
+        // q.
+        {"saturation +50 multiplies S by 1.5", {200, 100, 100}, HueSaturationOf(0, 50, 0), {225, 75, 75}},
+        {"lightness +40 goes 40 % of the way to white", {100, 0, 200}, HueSaturationOf(0, 0, 40),
+            {162, 102, 222}},
+        {"lightness -50 halves", {100, 0, 200}, HueSaturationOf(0, 0, -50), {50, 0, 100}},
+        // Luma 128/255 -> HSL(240, 1, 0.502): q = 1, p = 2 L - 1 = 1/255.
+        {"colorize blue over mid-gray", {128, 128, 128}, HueSaturationOf(-120, 100, 0, true), {1, 1, 255}},
+        // L = 100/255: q = L (1 + 0.5) = 150/255, p = 2 L - q = 50/255.
+        {"colorize half-saturated red", {100, 100, 100}, HueSaturationOf(0, 50, 0, true), {150, 50, 50}},
+    };
+    for (const auto& test : cases) {
+        Add(OneColor(test.color));
+        ASSERT_EQ(Play("HStr", test.parameters), piNoErr) << test.what;
+        EXPECT_EQ(TargetLevels(), test.expected) << test.what;
+    }
+}
+
+TEST_F(AdjustmentTest, HueSaturationOnGrayscaleAppliesOnlyLightness)
+{
+    Add(MakeDocument(2, 1, ColorMode::Grayscale, 8, [](int x, int, int) { return x == 0 ? 100 : 250; }));
+    ASSERT_EQ(Play("HStr", HueSaturationOf(90, 80, 40)), piNoErr);
+    EXPECT_EQ(TargetLevels(), (std::vector<int> {162, 252})) << "100 + 155 * 0.4; 250 + 5 * 0.4 = 252";
+}
+
+TEST_F(AdjustmentTest, DesaturateGivesTheLuma)
+{
+    Add(MakeDocument(2, 1, ColorMode::RGB, 8, [](int x, int, int c) {
+        const int colors[2][3] = {{200, 100, 50}, {10, 20, 250}};
+        return colors[x][c];
+    }));
+    ASSERT_EQ(Play("Dsat"), piNoErr);
+    // 0.299 R + 0.587 G + 0.114 B: 124.2 and 43.23.
+    EXPECT_EQ(TargetLevels(), (std::vector<int> {124, 124, 124, 43, 43, 43}));
+}
+
+ActionDescriptor Mix(const std::vector<std::pair<uint32_t, double>>& weights)
+{
+    ActionDescriptor mix;
+    for (const auto& [key, percent] : weights)
+        mix.Put(key, PercentValue(percent));
+    return mix;
+}
+
+TEST_F(AdjustmentTest, ChannelMixerMixesTheSourceChannels)
+{
+    const uint32_t red = C("Rd  ");
+    const uint32_t green = C("Grn ");
+    const uint32_t blue = C("Bl  ");
+    ActionDescriptor swap;
+    swap.Put(red, Object(C("ChMx"), Mix({{blue, 100}})));
+    swap.Put(green, Object(C("ChMx"), Mix({{green, 100}, {C("Cnst"), 20}})));
+    swap.Put(blue, Object(C("ChMx"), Mix({{red, 100}})));
+    Add(OneColor({200, 100, 50}));
+    ASSERT_EQ(Play("ChnM", swap), piNoErr);
+    EXPECT_EQ(TargetLevels(), (std::vector<int> {50, 151, 200})) << "green + 20 % of 255 = 151";
+
+    ActionDescriptor monochrome;
+    monochrome.Put(C("Mnch"), true);
+    monochrome.Put(C("Gry "), Object(C("ChMx"), Mix({{red, 40}, {green, 40}, {blue, 20}})));
+    Add(OneColor({200, 100, 50}));
+    ASSERT_EQ(Play("ChnM", monochrome), piNoErr);
+    EXPECT_EQ(TargetLevels(), (std::vector<int> {130, 130, 130})) << "80 + 40 + 10";
+
+    ActionDescriptor gray;
+    gray.Put(C("Gry "), Object(C("ChMx"), Mix({{C("Gry "), 150}, {C("Cnst"), -12}})));
+    Add(MakeDocument(1, 1, ColorMode::Grayscale, 8, [](int, int, int) { return 100; }));
+    ASSERT_EQ(Play("ChnM", gray), piNoErr);
+    EXPECT_EQ(TargetLevels(), (std::vector<int> {119})) << "150 - 30.6 = 119.4";
+}
+
+TEST_F(AdjustmentTest, InvertIsExactAtBothDepths)
+{
+    Add(Ramp(ColorMode::RGB));
+    ASSERT_EQ(Play("Invr"), piNoErr);
+    const std::vector<int> levels = TargetLevels();
+    for (int i = 0; i < 256 * 3; ++i)
+        EXPECT_EQ(levels[i], 255 - i / 3);
+
+    const std::vector<int> samples = {0, 1, 12345, 32768, 65535};
+    Add(MakeDocument(5, 1, ColorMode::Grayscale, 16, [&](int x, int, int) { return samples[x]; }));
+    ASSERT_EQ(Play("Invr"), piNoErr);
+    EXPECT_EQ(TargetLevels(), (std::vector<int> {65535, 65534, 53190, 32767, 0}));
+}
+
+ActionDescriptor BrightnessContrastOf(int brightness, int contrast, bool legacy)
+{
+    ActionDescriptor parameters;
+    parameters.Put(C("Brgh"), int32_t {brightness});
+    parameters.Put(C("Cntr"), int32_t {contrast});
+    parameters.Put(StringIDToTypeID("useLegacy"), legacy);
+    return parameters;
+}
+
+// The modern curves, written out from their definition: a bend v + 4 b v (1 - v), b = B / 600,
+// then the S-curve of slope k = 3^(C / 100) at mid-gray.
+double Modern(double v, int brightness, int contrast)
+{
+    v /= 255;
+    const double b = brightness / 600.0;
+    v += 4 * b * v * (1 - v);
+    const double k = std::pow(3.0, contrast / 100.0);
+    v = v < 0.5 ? std::pow(2 * v, k) / 2 : 1 - std::pow(2 * (1 - v), k) / 2;
+    return v * 255;
+}
+
+TEST_F(AdjustmentTest, ModernBrightnessAndContrastBendWithoutClipping)
+{
+    const std::pair<int, int> settings[] = {{60, 0}, {-150, 0}, {150, 0}, {0, 100}, {0, -50}, {40, 50}};
+    for (const auto& [brightness, contrast] : settings) {
+        Add(Ramp(ColorMode::Grayscale));
+        ASSERT_EQ(Play("BrgC", BrightnessContrastOf(brightness, contrast, false)), piNoErr);
+        const std::vector<int> levels = TargetLevels();
+        EXPECT_EQ(levels[0], 0) << "black stays";
+        EXPECT_EQ(levels[255], 255) << "white stays";
+        for (int v = 0; v < 256; ++v) {
+            EXPECT_NEAR(levels[v], Modern(v, brightness, contrast), kRounding) << v;
+            if (v > 0) {
+                EXPECT_GE(levels[v], levels[v - 1]) << "monotonic";
+            }
+        }
+    }
+    Add(Ramp(ColorMode::Grayscale));
+    ASSERT_EQ(Play("BrgC", BrightnessContrastOf(150, 0, false)), piNoErr);
+    EXPECT_EQ(TargetLevels()[128], 192)
+        << "brightness 150 lifts mid-gray by a quarter: 128/255 + 0.25 = 0.752";
+}
+
+TEST_F(AdjustmentTest, LegacyBrightnessAndContrastShiftAndClip)
+{
+    Add(Ramp(ColorMode::Grayscale));
+    ASSERT_EQ(Play("BrgC", BrightnessContrastOf(20, 50, true)), piNoErr);
+    const std::vector<int> levels = TargetLevels();
+    for (int v = 0; v < 256; ++v)
+        EXPECT_NEAR(levels[v], std::clamp((v + 20 - 127.5) * 1.5 + 127.5, 0.0, 255.0), kRounding) << v;
+    EXPECT_EQ(levels[240], 255) << "clipped";
+}
+
+} // namespace
+} // namespace platform
