@@ -4,8 +4,9 @@
 
 CommandLine CommandLine::Parse(int argc, char** argv)
 {
-    static const std::set<std::string> kWithValue
-        = {"--plugins", "--host-version", "-o", "--params", "--record"};
+    static const std::set<std::string> kWithValue = {"--plugins", "--host-version", "-o", "--params",
+        "--record", "--module", "--set", "--effect", "--batch", "--resize", "--mask"};
+    static const std::set<std::string> kFlags = {"--merge", "--layers"};
     CommandLine line;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
@@ -13,6 +14,8 @@ CommandLine CommandLine::Parse(int argc, char** argv)
             line.help = true;
         } else if (word == "--dialog") {
             line.dialog = true;
+        } else if (kFlags.contains(word)) {
+            line.flags.insert(word);
         } else if (kWithValue.contains(word)) {
             if (i + 1 >= argc)
                 throw UsageError(word + " needs a value");
@@ -26,6 +29,11 @@ CommandLine CommandLine::Parse(int argc, char** argv)
         }
     }
     return line;
+}
+
+bool CommandLine::Flag(const std::string& option) const
+{
+    return flags.contains(option);
 }
 
 std::string CommandLine::Value(const std::string& option, const std::string& fallback) const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct CommandLine {
     std::string command; // first operand: plugins, info, play, replay, help
     std::vector<std::string> operands; // the rest, in order
     std::map<std::string, std::string> values; // --plugins DIR, -o OUT, ...
+    std::set<std::string> flags; // --merge, --layers
     bool help = false;
     bool dialog = false;
 
@@ -21,4 +23,5 @@ struct CommandLine {
     static CommandLine Parse(int argc, char** argv);
 
     std::string Value(const std::string& option, const std::string& fallback = "") const;
+    bool Flag(const std::string& option) const;
 };

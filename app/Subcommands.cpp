@@ -211,6 +211,29 @@ std::string HelpText(const std::string& command)
                "  --dialog            let the played plug-in show its dialog\n"
                "  --record FILE       write what was played to FILE, for dozerid replay\n"
             + common;
+    if (command == "list")
+        return "usage: dozerid list [IMAGE]\n\nLists the modules, sets and effects the effects engine offers "
+               "for IMAGE (conditions\n"
+               "applied), with their preview, resize type and message.\n"
+            + common;
+    if (command == "apply")
+        return "usage: dozerid apply IMAGE... -o OUT [--module M --set S --effect E | --batch "
+               "NAME|FILE.vrs]\n"
+               "                     [--resize SIZE] [--mask show|hide] [--merge] [--layers] [--record "
+               "ACTION.json]\n"
+               "                     [--dialog]\n\n"
+               "Applies an effect (or a batch set, or the last effect chosen) to each image and saves the "
+               "result\n"
+               "to OUT (a folder when there are several images).\n"
+               "  --resize SIZE       a new size before the effect, as its resize type allows: 1200px, "
+               "h=800px,\n"
+               "                      8in, 576pt, 300ppi, or several separated by commas (8in,300ppi)\n"
+               "  --mask show|hide    a layer mask that shows or hides the effect\n"
+               "  --merge             run on a merged copy and bring the result back as one new layer\n"
+               "  --layers            keep the layers (saves OpenRaster, .ora)\n"
+               "  --record FILE       write the run's recorded action, for dozerid replay on other images\n"
+               "  --dialog            choose in the dialog (needs a display)\n"
+            + common;
     if (command == "replay")
         return "usage: dozerid replay ACTION.json IMAGE -o OUT\n\n"
                "Opens IMAGE, plays the recorded steps of ACTION.json without dialogs, and saves the image to "
@@ -222,6 +245,8 @@ std::string HelpText(const std::string& command)
            "  info IMAGE                      show an image's facts\n"
            "  play EVENT IMAGE -o OUT         play one event on an image and save the result\n"
            "  replay ACTION.json IMAGE -o OUT play recorded steps on an image and save the result\n"
+           "  list [IMAGE]                    list the effects offered (for IMAGE)\n"
+           "  apply IMAGE... -o OUT           apply an effect or a batch to images\n"
            "  help [COMMAND]                  this text, or a command's\n"
         + common;
 }

@@ -10,6 +10,8 @@ int RunPlugins(const CommandLine& line);
 int RunInfo(const CommandLine& line);
 int RunPlay(const CommandLine& line);
 int RunReplay(const CommandLine& line);
+int RunList(const CommandLine& line);
+int RunApply(const CommandLine& line);
 
 // The help text of a subcommand, or of the program for an empty or unknown name.
 std::string HelpText(const std::string& command);

@@ -24,6 +24,10 @@ int main(int argc, char** argv)
             return RunPlay(line);
         if (line.command == "replay")
             return RunReplay(line);
+        if (line.command == "list")
+            return RunList(line);
+        if (line.command == "apply")
+            return RunApply(line);
         throw UsageError("unknown command \"" + line.command + "\"");
     } catch (const UsageError& error) {
         std::cerr << "dozerid: " << error.what() << "\n(dozerid --help lists the commands)\n";

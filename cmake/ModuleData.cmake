@@ -15,3 +15,17 @@ function(dozerid_module_data target manifest)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/module")
   target_link_libraries(${target} PRIVATE common)
 endfunction()
+
+# dozerid_module_about(TARGET MANIFEST)
+# Draws the module's About pictures from the manifest's "about" text into TARGET.
+function(dozerid_module_about target manifest)
+  get_filename_component(manifest_path "${manifest}" ABSOLUTE)
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/${target}_about.cpp")
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND aboutart "${manifest_path}" -o "${output}"
+    DEPENDS aboutart "${manifest_path}"
+    COMMENT "Drawing the About pictures of ${manifest}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${output}")
+endfunction()

@@ -157,7 +157,8 @@ CompiledModule CompileModule(const std::string& manifestPath)
 {
     const SourceJson json = SourceValue::Load(manifestPath);
     const SourceValue manifest(json, manifestPath, "");
-    manifest.AllowOnly({"moduleType", "identity", "messages", "records"});
+    // "about" is the About pictures' text, drawn by aboutart.
+    manifest.AllowOnly({"moduleType", "identity", "messages", "records", "about"});
 
     Compilation compilation(manifestPath);
     CompiledModule& module = compilation.module;

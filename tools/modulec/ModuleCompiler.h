@@ -2,7 +2,8 @@
 //
 // The manifest is {"moduleType", "identity": [lines], "messages": [{"module", "set",
 // "effect", "text"}], "records": [{"name", "state", "conditions": [tokens],
-// "files": [action-file sources, relative to the manifest]}]}. The message patterns
+// "files": [action-file sources, relative to the manifest]}], "about": {...}} ("about"
+// is read by aboutart, not here). The message patterns
 // are POSIX extended regular expressions; "state" is a number or a "0x..." string.
 #pragma once
 

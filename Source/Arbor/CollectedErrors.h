@@ -1,0 +1,30 @@
+// Error lines of one played effect, collected while they go on to the active log
+// target; shown to the user together in one message window at the end when there can
+// be windows (headless, they have already gone to standard error).
+#pragma once
+
+#include <wx/log.h>
+
+#include <string>
+#include <vector>
+
+class CollectedErrors {
+public:
+    CollectedErrors();
+    ~CollectedErrors();
+
+    CollectedErrors(const CollectedErrors&) = delete;
+    CollectedErrors& operator=(const CollectedErrors&) = delete;
+
+private:
+    class Collector : public wxLog {
+    public:
+        std::vector<std::string> lines;
+
+    protected:
+        void DoLogTextAtLevel(wxLogLevel level, const wxString& message) override;
+    };
+
+    Collector* collector;
+    wxLogChain* chain;
+};

@@ -1,0 +1,129 @@
+#include "CommandLineRequest.h"
+
+#include "BatchSets.h"
+#include "GenerateResize.h"
+#include "HostQueries.h"
+#include "PIUGetInfo.h"
+#include "RunLog.h"
+#include "VireoParams.h"
+
+namespace {
+
+constexpr DescriptorUnitID kPixels = PI_CODE('#', 'P', 'x', 'l');
+
+// A side given in pixels or points.
+void ReadSide(PIActionDescriptor request, DescriptorKeyID key, double* pixels, double* points)
+{
+    DescriptorUnitID unit = 0;
+    double value = 0;
+    if (sPSActionDescriptor->GetUnitFloat(request, key, &unit, &value) == piNoErr)
+        *(unit == kPixels ? pixels : points) = value;
+}
+
+VireoAction* OnlyEntry(VireoParams& params, const char* what)
+{
+    if (params.batch.Count() != 1) {
+        LogError("%s applies to a single effect, not to a batch of %d.", what, params.batch.Count());
+        return nullptr;
+    }
+    return params.batch[0];
+}
+
+} // namespace
+
+CommandLineRequest ReadCommandLineRequest(PIActionDescriptor descriptor)
+{
+    CommandLineRequest request;
+    PIUDescriptor object;
+    if (descriptor == nullptr
+        || sPSActionDescriptor->GetObject(descriptor, PI_CODE('V', 'R', 'C', 'L'), nullptr, object.Out())
+            != piNoErr)
+        return request;
+    request.present = true;
+    PIUGetSingleItemFromDescriptor(object, PI_CODE('V', 'R', 'L', 's'), &request.list);
+    PIUGetSingleItemFromDescriptor(object, PI_CODE('V', 'R', 'B', 's'), &request.batchSet, 4096);
+    PIUGetSingleItemFromDescriptor(object, PI_CODE('V', 'R', 'D', 'f'), &request.lastChoice);
+    int32_t mask = 0;
+    PIUGetSingleItemFromDescriptor(object, PI_CODE('V', 'R', 'M', 'm'), &mask);
+    request.maskMode = mask;
+    PIUDescriptor size;
+    if (sPSActionDescriptor->GetObject(object, PI_CODE('V', 'R', 'S', 'z'), nullptr, size.Out()) == piNoErr) {
+        request.resize = true;
+        ReadSide(size, PI_CODE('W', 'd', 't', 'h'), &request.widthPixels, &request.widthPoints);
+        ReadSide(size, PI_CODE('H', 'g', 'h', 't'), &request.heightPixels, &request.heightPoints);
+        double resolution = 0;
+        DescriptorUnitID unit = 0;
+        if (sPSActionDescriptor->GetUnitFloat(size, PI_CODE('R', 's', 'l', 't'), &unit, &resolution)
+            == piNoErr)
+            request.resolution = resolution;
+    }
+    return request;
+}
+
+bool ApplyRequestToBatch(const CommandLineRequest& request, VireoParams& params)
+{
+    if (!request.batchSet.empty()) {
+        const std::string& given = request.batchSet;
+        const bool file = given.find('/') != std::string::npos || given.ends_with(".vrs");
+        BatchSet set;
+        const std::string problem = file ? "" : BatchSetNameProblem(given);
+        if (!problem.empty() || !(file ? set.ReadFile(given) : set.Read(given))) {
+            LogError("The batch set %s cannot be read%s", given, problem.empty() ? "." : ": " + problem);
+            return false;
+        }
+        params.batch.Clear(false, true);
+        for (const BatchItem* item : set.items)
+            params.batch.Add(new VireoAction(item->moduleName.c_str(), item->setName.c_str(),
+                item->effectName.c_str(), nullptr, item->resize.get(), item->maskMode));
+    } else if (request.lastChoice) {
+        if (params.effectName.empty()) {
+            LogError("There is no last choice of effect yet; name the module, set and effect.");
+            return false;
+        }
+        params.batch.Clear(false, true);
+        params.batch.Add(new VireoAction(params.moduleName.c_str(), params.setName.c_str(),
+            params.effectName.c_str(), nullptr, nullptr, 0));
+    }
+    if (request.maskMode != 0 && !params.mergeResults) {
+        VireoAction* only = OnlyEntry(params, "A mask without merging");
+        if (only == nullptr)
+            return false;
+        only->maskMode = request.maskMode;
+    }
+    if (params.batch.Count() == 1) {
+        const VireoAction* only = params.batch[0];
+        params.moduleName = only->moduleName;
+        params.setName = only->setName;
+        params.effectName = only->effectName;
+    }
+    return true;
+}
+
+bool ApplyRequestedSize(const CommandLineRequest& request, VireoParams& params)
+{
+    if (!request.resize)
+        return true;
+    VireoAction* only = OnlyEntry(params, "A new size");
+    if (only == nullptr)
+        return false;
+    const int type = only->effect->resampleType;
+    if (type == 0) {
+        LogError("The effect %s does not resize the image.", only->effectName);
+        return false;
+    }
+    const DocumentSize document {GetImageWidth(), GetImageHeight(), GetImageResolution()};
+    ResizeRequest resize {0, document.width, document.height, document.resolution};
+    if (request.resolution > 0)
+        TypeResolution(resize, request.resolution, type, document);
+    // Pixels become points at the resolution asked for (or the document's).
+    const double perPixel = 72.0 / resize.newResolution;
+    if (request.widthPixels > 0 || request.widthPoints > 0)
+        TypeWidth(resize, request.widthPixels > 0 ? request.widthPixels * perPixel : request.widthPoints,
+            type, document);
+    else if (request.heightPixels > 0 || request.heightPoints > 0)
+        TypeHeight(resize, request.heightPixels > 0 ? request.heightPixels * perPixel : request.heightPoints,
+            type, document);
+    std::unique_ptr<VireoResize> step = GenerateResize(type, resize, document);
+    only->resize = std::move(step);
+    return true;
+}

@@ -1,0 +1,64 @@
+#include "GuiLibrary.h"
+
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdlib>
+
+namespace {
+
+bool windowed = false;
+
+bool DisplayPresent()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
+}
+
+// The library's application factory: a windowed application when a display is there,
+// otherwise one without windows.
+wxAppConsole* wxCreateApp()
+{
+    wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "Dozerid");
+    wxAppConsole* app = windowed ? static_cast<wxAppConsole*>(new wxDLLApp) : new wxAppConsole;
+    wxApp::SetInstance(app);
+    return app;
+}
+
+// Registers the factory when the plug-in is loaded.
+const wxAppInitializer registerFactory(wxCreateApp);
+
+bool Start()
+{
+    int argc = 0;
+    return wxEntryStart(argc, static_cast<wxChar**>(nullptr));
+}
+
+} // namespace
+
+wxDLLApp::~wxDLLApp() = default;
+
+GuiLibrary::GuiLibrary(bool interactive)
+{
+    windowed = DisplayPresent();
+    started = Start();
+    if (!started && windowed) {
+        // A display that cannot be opened: go on without windows.
+        wxEntryCleanup();
+        windowed = false;
+        started = Start();
+    }
+    windows = started && windowed;
+    redirected = started && !(interactive && windows);
+    if (redirected)
+        previousTarget = wxLog::SetActiveTarget(new wxLogStderr);
+}
+
+GuiLibrary::~GuiLibrary()
+{
+    if (redirected)
+        delete wxLog::SetActiveTarget(previousTarget);
+    if (started)
+        wxEntryCleanup();
+}

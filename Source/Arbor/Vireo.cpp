@@ -1,0 +1,270 @@
+#include "Vireo.h"
+
+#include "CommandLineRequest.h"
+#include "Execution.h"
+#include "GuiLibrary.h"
+#include "HostQueries.h"
+#include "PIUGetInfo.h"
+#include "RegistryListing.h"
+#include "RunLog.h"
+#include "VireoParams.h"
+
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr DescriptorClassID kDocument = PI_CODE('D', 'c', 'm', 'n');
+constexpr DescriptorClassID kApplication = PI_CODE('c', 'a', 'p', 'p');
+
+// The run log: lines appended to the user's "DODadoroz-Log.txt" in the documents
+// folder, only while that file exists (the engine never creates it).
+class RunLogFile {
+public:
+    RunLogFile()
+    {
+        const wxFileName path(wxStandardPaths::Get().GetDocumentsDir(), "DODadoroz-Log", "txt");
+        wxLog::SetTimestamp("%Y/%m/%d %H:%M:%S");
+        if (!path.FileExists())
+            return;
+        file = std::fopen(path.GetFullPath().utf8_string().c_str(), "a");
+        if (file == nullptr)
+            return;
+        target = new wxLogStderr(file);
+        previous = wxLog::SetActiveTarget(target);
+        wasVerbose = wxLog::GetVerbose();
+        wxLog::SetVerbose(true);
+    }
+
+    ~RunLogFile()
+    {
+        if (target == nullptr)
+            return;
+        wxLog::FlushActive();
+        wxLog::SetActiveTarget(previous);
+        wxLog::SetVerbose(wasVerbose);
+        delete target;
+        std::fclose(file);
+    }
+
+    RunLogFile(const RunLogFile&) = delete;
+    RunLogFile& operator=(const RunLogFile&) = delete;
+
+    bool Enabled() const { return target != nullptr; }
+
+private:
+    FILE* file = nullptr;
+    wxLog* target = nullptr;
+    wxLog* previous = nullptr;
+    bool wasVerbose = false;
+};
+
+void LogImageFacts(const char* moment)
+{
+    char mode[64];
+    GetMode(mode, sizeof mode);
+    LogInfo("%s Image: %g x %g (%g ppi) %d-bit %s", moment, GetImageWidth(), GetImageHeight(),
+        GetImageResolution(), GetImageDepth(), mode);
+}
+
+void LogDocumentFacts()
+{
+    std::string text;
+    int32_t number = 0;
+    bool flag = false;
+    if (PIUGetInfo(kDocument, PI_CODE('T', 't', 'l', ' '), &text, 1024) == piNoErr)
+        LogInfo("    File name: %s", text);
+    if (PIUGetInfo(kDocument, PI_CODE('F', 'm', 't', ' '), &text, 1024) == piNoErr)
+        LogInfo("    Format: %s", text);
+    if (PIUGetInfo(kDocument, PI_CODE('N', 'm', 'b', 'L'), &number) == piNoErr)
+        LogInfo("    Layers: %d", number);
+    if (PIUGetInfo(kDocument, PI_CODE('N', 'm', 'b', 'O'), &number) == piNoErr)
+        LogInfo("    Channels: %d", number);
+    if (PIUGetInfo(kDocument, PI_CODE('I', 's', 'D', 'r'), &flag) == piNoErr)
+        LogInfo("    Dirty: %d", flag ? 1 : 0);
+}
+
+bool Has(PIActionDescriptor descriptor, DescriptorKeyID key)
+{
+    PIBoolean has = 0;
+    return descriptor != nullptr && sPSActionDescriptor->HasKey(descriptor, key, &has) == piNoErr && has;
+}
+
+// The starting module's record, when a module plug-in handed its address over.
+PROCESSMODULEDATA* StartingModule(PIActionDescriptor descriptor)
+{
+    constexpr DescriptorKeyID kModuleData = PI_CODE('V', 'R', 'D', 't');
+    int32_t length = 0;
+    if (descriptor == nullptr
+        || sPSActionDescriptor->GetDataLength(descriptor, kModuleData, &length) != piNoErr
+        || length != sizeof(PROCESSMODULEDATA*))
+        return nullptr;
+    PROCESSMODULEDATA* record = nullptr;
+    sPSActionDescriptor->GetData(descriptor, kModuleData, &record);
+    return record;
+}
+
+PIErr SelectDocument(int32_t documentID)
+{
+    PIUReference reference = PIUReference::Make();
+    sPSActionReference->PutIdentifier(reference, kDocument, static_cast<uint32_t>(documentID));
+    PIUDescriptor descriptor = PIUDescriptor::Make();
+    sPSActionDescriptor->PutReference(descriptor, PI_CODE('n', 'u', 'l', 'l'), reference);
+    PIUDescriptor result;
+    return sPSActionControl->Play(result.Out(), PI_CODE('s', 'l', 'c', 't'), descriptor, plugInDialogSilent);
+}
+
+// Finds every entry's effect in the registry; false when one cannot be found.
+bool ResolveBatch(VireoParams& params)
+{
+    for (VireoAction* action : params.batch) {
+        if (action == nullptr || action->effect != nullptr)
+            continue;
+        action->effect = params.GetEffect(
+            action->moduleName.c_str(), action->setName.c_str(), action->effectName.c_str());
+        if (action->effect == nullptr) {
+            LogError("The effect %s/%s/%s is not available for this image.", action->moduleName,
+                action->setName, action->effectName);
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t NotAvailableYet(const char* what)
+{
+    LogError("%s is not available yet in this version of Dozerid.", what);
+    return errNotAvailableYet;
+}
+
+int32_t Run(const char* caller, const char* selector, PIActionParameters* parameters)
+{
+    const bool interactive = parameters != nullptr && parameters->playInfo == plugInDialogDisplay;
+    const GuiLibrary gui(interactive);
+    if (!gui.Started())
+        return errNeedsDisplay;
+    int32_t result = 0;
+    {
+        const RunLogFile log;
+        LogInfo("NV Dozerid entry: %s/%s", caller, selector);
+        std::string build;
+        int32_t bits = 0;
+        PIUGetInfo(kApplication, PIUTypeID("buildNumber"), &build, 1024);
+        PIUGetInfo(kApplication, PI_CODE('S', 'z', ' ', ' '), &bits);
+        LogInfo("Host %s x%d", build, bits);
+        LogImageFacts("Initial");
+
+        if (GetImageDepth() == 16 && GetHostMajorVersion() <= 7) {
+            result = piErr16BitOldHost;
+        } else {
+            const bool tabs = OpenNewDocsAsTabs();
+            if (tabs)
+                SetOpenNewDocsAsTabs(false);
+            try {
+                result = Execute(parameters, gui.HasWindows());
+            } catch (const std::exception& error) {
+                // A failure is never reported as success.
+                LogError("***Caught exception*** %s", error.what());
+                result = piUserCanceledErr;
+            } catch (...) {
+                LogError("***Caught exception***");
+                result = piUserCanceledErr;
+            }
+            if (tabs)
+                SetOpenNewDocsAsTabs(true);
+        }
+        sPSRegistry->Erase("NV-Processor");
+
+        if (log.Enabled()) {
+            if (result == 0) {
+                LogImageFacts("Final");
+                LogDocumentFacts();
+            }
+            LogInfo("Return value: %d", result);
+            LogInfo("NV Dozerid exit:  %s/%s\n", caller, selector);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+int32_t Execute(PIActionParameters* parameters, bool hasWindows)
+{
+    VireoParams params;
+    GetDefParams(&params);
+    PIActionDescriptor descriptor = parameters->descriptor;
+    const PIErr read = ReadScriptParams(descriptor, &params);
+    if (read != piNoErr)
+        return read;
+
+    const CommandLineRequest request = ReadCommandLineRequest(descriptor);
+    const bool aboutRoad = descriptor != nullptr && !request.present
+        && !Has(descriptor, PI_CODE('V', 'R', 'A', 'L')) && !Has(descriptor, PI_CODE('V', 'R', 'M', 'd'));
+    if (aboutRoad) {
+        if (!hasWindows) {
+            LogError("The About box needs a display.");
+            return errNeedsDisplay;
+        }
+        return NotAvailableYet("The About box");
+    }
+
+    params.moduleData = StartingModule(descriptor);
+    if (params.moduleData != nullptr)
+        params.moduleData->callbackData = &params;
+    params.GenerateModules();
+    if (params.modules.Count() == 0) {
+        if (hasWindows)
+            wxMessageBox("No Vireo modules available.", "Norvane Dozerid", wxOK | wxICON_ERROR);
+        else
+            LogError("No Vireo modules available.");
+        return errNoModules;
+    }
+
+    if (request.list) {
+        parameters->descriptor = ListRegistry(params).release();
+        parameters->recordInfo = plugInDialogOptional;
+        return 0;
+    }
+
+    int32_t documentID = 0;
+    PIUGetInfo(kDocument, PI_CODE('D', 'o', 'c', 'I'), &documentID);
+    if (parameters->playInfo == plugInDialogDisplay) {
+        if (!hasWindows) {
+            LogError("The Dozerid dialog needs a display; play the effect with recorded parameters instead.");
+            return errNeedsDisplay;
+        }
+        return NotAvailableYet("The Dozerid dialog");
+    }
+    SelectDocument(documentID);
+    if (!ApplyRequestToBatch(request, params))
+        return piParamErr;
+    if (!ResolveBatch(params))
+        return errEffectNotFound;
+    if (!ApplyRequestedSize(request, params))
+        return piParamErr;
+    int32_t result = RunBatch(&params, documentID);
+    if (result == 0) {
+        SetDefParams(&params);
+        result = WriteScriptParams(&parameters->descriptor, &params);
+        parameters->recordInfo = plugInDialogOptional;
+    }
+    return result;
+}
+
+int32_t PluginMain(const char* caller, const char* selector, void* message)
+{
+    auto* plugin = static_cast<PSActionsPlugInMessage*>(message);
+    const PIUCall call(plugin->basic, plugin->plugInRef);
+    if (!sSPBasic->IsEqual(caller, kPSPhotoshopCaller) || !sSPBasic->IsEqual(selector, kPSDoIt))
+        return 0;
+    try {
+        return Run(caller, selector, plugin->actionParameters);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Dozerid: %s\n", error.what());
+        return piUserCanceledErr;
+    }
+}

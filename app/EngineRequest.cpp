@@ -1,0 +1,115 @@
+#include "EngineRequest.h"
+
+#include "Terminology.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+using platform::ActionDescriptor;
+using platform::FourCharCode;
+
+// Parses "1200px", "h=10in", "576pt", "300ppi", comma-separated, into the size request.
+ActionDescriptor SizeRequest(const std::string& spec)
+{
+    ActionDescriptor size;
+    std::stringstream items(spec);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        std::string text = item;
+        uint32_t side = FourCharCode("Wdth");
+        if (text.starts_with("w=") || text.starts_with("h=")) {
+            side = text[0] == 'h' ? FourCharCode("Hght") : FourCharCode("Wdth");
+            text = text.substr(2);
+        }
+        std::size_t used = 0;
+        double value = 0;
+        try {
+            value = std::stod(text, &used);
+        } catch (const std::exception&) {
+        }
+        const std::string unit = text.substr(used);
+        if (used == 0 || !std::isfinite(value) || value <= 0)
+            throw UsageError("--resize: \"" + item + "\" is not a positive size");
+        if (unit == "px")
+            size.Put(side, platform::UnitFloat {FourCharCode("#Pxl"), value});
+        else if (unit == "pt")
+            size.Put(side, platform::UnitFloat {FourCharCode("#Rlt"), value});
+        else if (unit == "in")
+            size.Put(side, platform::UnitFloat {FourCharCode("#Rlt"), value * 72});
+        else if (unit == "ppi" && text == item)
+            size.Put(FourCharCode("Rslt"), platform::UnitFloat {FourCharCode("#Rsl"), value});
+        else
+            throw UsageError(
+                "--resize: \"" + item + "\" needs a unit: px, pt, in (width, or h= for height) or ppi");
+    }
+    return size;
+}
+
+int MaskMode(const std::string& mask)
+{
+    if (mask.empty())
+        return 0;
+    if (mask == "show")
+        return 1;
+    if (mask == "hide")
+        return 2;
+    throw UsageError("--mask takes show or hide, not \"" + mask + "\"");
+}
+
+} // namespace
+
+ActionDescriptor ApplyRequest(const CommandLine& line)
+{
+    const std::string module = line.Value("--module");
+    const std::string set = line.Value("--set");
+    const std::string effect = line.Value("--effect");
+    const std::string batch = line.Value("--batch");
+    const bool named = !module.empty() || !set.empty() || !effect.empty();
+    if (named && (module.empty() || set.empty() || effect.empty()))
+        throw UsageError("--module, --set and --effect go together");
+    if (named && !batch.empty())
+        throw UsageError("either an effect (--module, --set, --effect) or --batch, not both");
+    const bool merge = line.Flag("--merge");
+    const int mask = MaskMode(line.Value("--mask"));
+
+    platform::ActionList list;
+    if (named) {
+        ActionDescriptor entry;
+        entry.Put(FourCharCode("VRMd"), module);
+        entry.Put(FourCharCode("VRSt"), set);
+        entry.Put(FourCharCode("VRAc"), effect);
+        list.values.push_back(platform::ObjectValue {FourCharCode("VRA "), entry});
+    }
+    ActionDescriptor request;
+    if (!batch.empty())
+        request.Put(FourCharCode("VRBs"), batch);
+    if (!named && batch.empty())
+        request.Put(FourCharCode("VRDf"), true);
+    if (!line.Value("--resize").empty())
+        request.Put(FourCharCode("VRSz"),
+            platform::ObjectValue {FourCharCode("null"), SizeRequest(line.Value("--resize"))});
+    if (mask != 0 && !merge)
+        request.Put(FourCharCode("VRMm"), int32_t {mask});
+
+    ActionDescriptor descriptor;
+    descriptor.Put(FourCharCode("VRAL"), platform::Boxed<platform::ActionList>(list));
+    descriptor.Put(FourCharCode("VRFl"), merge);
+    if (merge) {
+        descriptor.Put(FourCharCode("VRCM"), mask != 0);
+        descriptor.Put(FourCharCode("VRHE"), mask == 2);
+    }
+    descriptor.Put(FourCharCode("VRCL"), platform::ObjectValue {FourCharCode("null"), request});
+    return descriptor;
+}
+
+ActionDescriptor ListRequest()
+{
+    ActionDescriptor request;
+    request.Put(FourCharCode("VRLs"), true);
+    ActionDescriptor descriptor;
+    descriptor.Put(FourCharCode("VRAL"), platform::Boxed<platform::ActionList>(platform::ActionList {}));
+    descriptor.Put(FourCharCode("VRCL"), platform::ObjectValue {FourCharCode("null"), request});
+    return descriptor;
+}

@@ -1,0 +1,17 @@
+// Building the descriptor a run of the effects engine is played with from the command
+// line: the batch (or the request to take it from a batch set or the last choice), the
+// run options, the new size and the mask.
+#pragma once
+
+#include "ActionValues.h"
+#include "CommandLine.h"
+
+// The engine's event and the key of a command-line request (see the engine's
+// CommandLineRequest).
+constexpr const char* kEngineEvent = "Norvane Norvane Dozerid";
+
+// Throws UsageError for options that do not fit together or cannot be read.
+platform::ActionDescriptor ApplyRequest(const CommandLine& line);
+
+// A request that only lists the registry.
+platform::ActionDescriptor ListRequest();

@@ -1,0 +1,162 @@
+// The engine plug-in played through the dozerid program, headless, with a test module.
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+std::string Contents(const fs::path& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path()
+            / ("dozerid-engine-" + std::to_string(getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "plugins");
+        fs::create_directories(root / "home" / "Documents");
+        fs::create_directories(root / "config");
+        std::ofstream(root / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
+        Install(ENGINE_DIR, "DozudarEngine");
+        image = (root / "in.png").string();
+        fixtures::Image picture = fixtures::Pattern(2, 2, 3, 8, false);
+        picture.ppi = 100;
+        fixtures::WriteImage(image, picture, false);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // Links a built plug-in and its declaration into the run's plug-ins folder.
+    void Install(const std::string& folder, const std::string& name)
+    {
+        for (const std::string& file : {name + ".so", name + ".plugin.json"})
+            fs::create_symlink(fs::path(folder) / file, root / "plugins" / file);
+    }
+
+    std::string Params(const std::string& json)
+    {
+        const fs::path path = root / "params.json";
+        std::ofstream(path) << json;
+        return path.string();
+    }
+
+    Outcome Dozerid(const std::string& arguments)
+    {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + (root / "home").string()
+            + " XDG_CONFIG_HOME=" + (root / "config").string() + " " + DOZERID_PATH + " --plugins "
+            + (root / "plugins").string() + " " + arguments + " 2>&1";
+        Outcome outcome;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+            outcome.output += buffer;
+        const int status = pclose(pipe);
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return outcome;
+    }
+
+    Outcome PlayEngine(const std::string& params, const std::string& extra = "")
+    {
+        return Dozerid("play \"Norvane Norvane Dozerid\" " + image + " -o " + (root / "out.png").string()
+            + " --params " + Params(params) + " --record " + (root / "recorded.json").string() + " " + extra);
+    }
+
+    fs::path root;
+    std::string image;
+};
+
+TEST_F(EngineTest, WithoutModulesTheRunEndsWithItsMessage)
+{
+    const Outcome run = PlayEngine(R"({"VRAL": {"VlLs": []}})");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("No Vireo modules available."), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(root / "out.png"));
+}
+
+TEST_F(EngineTest, ARecordedRunIsWrittenBack)
+{
+    Install(TEST_MODULE_DIR, "TestModule");
+    const Outcome run = PlayEngine(R"({"VRAL": {"VlLs": []}, "VRFl": {"bool": true}, "VRCM": {"bool": true},
+                                      "VRHE": {"bool": true}})");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string recorded = Contents(root / "recorded.json");
+    EXPECT_NE(recorded.find("\"VRAL\": {\n          \"VlLs\": []"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("\"VRHE\": {\n          \"bool\": true"), std::string::npos) << recorded;
+    EXPECT_TRUE(fs::exists(root / "out.png"));
+    // The user defaults were stored after the successful run.
+    EXPECT_NE(Contents(root / "config" / "com.Norvane.Dozerid.json").find("\"MergeResults\": true"),
+        std::string::npos);
+}
+
+TEST_F(EngineTest, RecordedEntriesAreResolvedAndPlayed)
+{
+    Install(TEST_MODULE_DIR, "TestModule");
+    const std::string entry
+        = R"({"VRAL": {"VlLs": [{"Objc": ["VRA ", {"VRMd": {"TEXT": "Vireo Intake Sharpener 2"},
+        "VRSt": {"TEXT": "Sample Capture"}, "VRAc": {"TEXT": "%s"}}]}]}})";
+    auto withEffect = [&](const std::string& effect) {
+        std::string text = entry;
+        text.replace(text.find("%s"), 2, effect);
+        return text;
+    };
+    const Outcome missing = PlayEngine(withEffect("Wide Edges"));
+    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.output.find("Sample Capture/Wide Edges is not available"), std::string::npos)
+        << missing.output;
+
+    EXPECT_FALSE(fs::exists(root / "out.png"));
+
+    const Outcome found = PlayEngine(withEffect("Narrow Edges"));
+    EXPECT_EQ(found.status, 0) << found.output;
+    EXPECT_TRUE(fs::exists(root / "out.png"));
+    EXPECT_NE(Contents(root / "recorded.json").find("\"TEXT\": \"Narrow Edges\""), std::string::npos);
+}
+
+TEST_F(EngineTest, TheDialogNeedsADisplay)
+{
+    Install(TEST_MODULE_DIR, "TestModule");
+    const Outcome run = PlayEngine(R"({"VRMd": {"TEXT": "Vireo Intake Sharpener 2"}})", "--dialog");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("needs a display"), std::string::npos) << run.output;
+}
+
+TEST_F(EngineTest, TheRunLogIsWrittenOnlyWhenItsFileExists)
+{
+    Install(TEST_MODULE_DIR, "TestModule");
+    const fs::path log = root / "home" / "Documents" / "DODadoroz-Log.txt";
+    ASSERT_EQ(PlayEngine(R"({"VRAL": {"VlLs": []}})").status, 0);
+    EXPECT_FALSE(fs::exists(log)) << "the engine never creates the log";
+
+    std::ofstream(log).close();
+    ASSERT_EQ(PlayEngine(R"({"VRAL": {"VlLs": []}})").status, 0);
+    const std::string lines = Contents(log);
+    for (const char* line : {"NV Dozerid entry: PS Photoshop/Do It",
+             "Initial Image: 1.44 x 1.44 (100 ppi) 8-bit RGB", "  Module: Vireo Intake Sharpener 2",
+             "    Set: Sample Capture", "Final Image: 1.44 x 1.44 (100 ppi) 8-bit RGB", "    Layers: 0",
+             "Return value: 0", "NV Dozerid exit:  PS Photoshop/Do It"})
+        EXPECT_NE(lines.find(line), std::string::npos) << line << "\n" << lines;
+    EXPECT_EQ(lines.substr(0, 2), "20") << "lines start with their time stamp";
+
+    ASSERT_EQ(PlayEngine(R"({"VRAL": {"VlLs": []}})").status, 0);
+    EXPECT_GT(Contents(log).size(), lines.size()) << "every run appends";
+}
+
+} // namespace
