@@ -1,12 +1,20 @@
-# dozerid_module_data(TARGET MANIFEST)
+# dozerid_module_data(TARGET MANIFEST [GUIDE file])
 # Compiles a module's readable sources (MANIFEST and the action files it names) into the
-# C++ tables declared by module/ModuleTables.h, at build time, and adds them to TARGET.
+# C++ tables declared by module/ModuleTables.h, at build time, and adds them to TARGET;
+# with GUIDE, also writes the module's user guide there.
 function(dozerid_module_data target manifest)
+  cmake_parse_arguments(MODULE "" "GUIDE" "" ${ARGN})
   get_filename_component(manifest_path "${manifest}" ABSOLUTE)
   set(output "${CMAKE_CURRENT_BINARY_DIR}/${target}_tables.cpp")
+  set(outputs "${output}")
+  set(guide_option "")
+  if(MODULE_GUIDE)
+    list(APPEND outputs "${MODULE_GUIDE}")
+    set(guide_option --guide "${MODULE_GUIDE}")
+  endif()
   add_custom_command(
-    OUTPUT "${output}"
-    COMMAND modulec "${manifest_path}" -o "${output}" --depfile "${output}.d"
+    OUTPUT ${outputs}
+    COMMAND modulec "${manifest_path}" -o "${output}" --depfile "${output}.d" ${guide_option}
     DEPENDS modulec "${manifest_path}"
     DEPFILE "${output}.d"
     COMMENT "Compiling module data ${manifest}"

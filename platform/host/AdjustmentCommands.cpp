@@ -40,11 +40,13 @@ constexpr uint32_t kPercent = FourCharCode("#Prc");
 
 // ---- per-channel tone mappings with a composite one after them (Curves, Levels) ----
 
+// The luma weights of red, green and blue (the conversion to Grayscale's).
+constexpr double kLumaWeights[] = {0.299, 0.587, 0.114};
+
 class ChannelMappings {
 public:
     explicit ChannelMappings(const PixelTarget& target)
         : rgb(IsRgb(target))
-        , channels(rgb ? 3 : 1)
     {
     }
 
@@ -52,29 +54,46 @@ public:
     void Set(const ActionDescriptor& entry, ToneMapping mapping)
     {
         const int channel = NamedChannel(entry);
-        std::optional<ToneMapping>& slot = channel == kComposite ? composite : channels[channel];
+        std::optional<ToneMapping>& slot = channel == kComposite ? composite
+            : channel == kGrayChannel                             ? gray
+                                                                  : colors[channel];
         if (slot)
             throw CommandError(
                 piParamErr, "the channel \"" + IdentifierText(ChannelCode(entry)) + "\" is adjusted twice");
         slot = std::move(mapping);
     }
 
-    // Each channel's mapping followed by the composite one.
+    // Each channel's mapping followed by the composite one. In a Grayscale document the
+    // gray's own mapping comes first; mappings of red, green and blue then act as on an
+    // RGB colour of equal parts, taken back to gray by its luma.
     std::vector<ToneMapping> Combined() const
     {
-        std::vector<ToneMapping> combined;
-        for (const std::optional<ToneMapping>& channel : channels) {
-            const ToneMapping own = channel ? *channel : ToneMapping([](double v) { return v; });
-            if (composite)
-                combined.push_back([own, after = *composite](double v) { return after(own(v)); });
-            else
-                combined.push_back(own);
+        const ToneMapping identity = [](double v) { return v; };
+        const ToneMapping after = composite ? *composite : identity;
+        if (rgb) {
+            std::vector<ToneMapping> combined;
+            for (const std::optional<ToneMapping>& channel : colors)
+                combined.push_back([own = channel ? *channel : identity, after](double v) { return after(own(v)); });
+            return combined;
         }
-        return combined;
+        const ToneMapping own = gray ? *gray : identity;
+        if (!colors[0] && !colors[1] && !colors[2])
+            return {[own, after](double v) { return after(own(v)); }};
+        std::vector<ToneMapping> parts;
+        for (const std::optional<ToneMapping>& channel : colors)
+            parts.push_back(channel ? *channel : identity);
+        return {[own, parts, after](double v) {
+            const double g = own(v);
+            double luma = 0;
+            for (int c = 0; c < 3; ++c)
+                luma += kLumaWeights[c] * parts[c](g);
+            return after(luma);
+        }};
     }
 
 private:
     static constexpr int kComposite = -1;
+    static constexpr int kGrayChannel = -2;
 
     static uint32_t ChannelCode(const ActionDescriptor& entry)
     {
@@ -91,25 +110,22 @@ private:
         const uint32_t code = ChannelCode(entry);
         if (code == FourCharCode("Cmps"))
             return kComposite;
-        if (rgb) {
-            const uint32_t order[] = {kRed, kGreen, kBlue};
-            for (int c = 0; c < 3; ++c) {
-                if (code == order[c])
-                    return c;
-            }
-            throw CommandError(piParamErr,
-                "\"" + IdentifierText(code)
-                    + "\" is not a channel of an RGB document; the channels are Cmps, Rd, Grn and Bl");
+        const uint32_t order[] = {kRed, kGreen, kBlue};
+        for (int c = 0; c < 3; ++c) {
+            if (code == order[c])
+                return c;
         }
-        if (code == kGray)
-            return 0;
+        if (code == kGray && !rgb)
+            return kGrayChannel;
         throw CommandError(piParamErr,
-            "\"" + IdentifierText(code)
-                + "\" is not a channel of a Grayscale document; the channels are Cmps and Gry");
+            "\"" + IdentifierText(code) + "\" is not a channel of "
+                + (rgb ? "an RGB document; the channels are Cmps, Rd, Grn and Bl"
+                       : "a Grayscale document; the channels are Cmps, Gry, and Rd, Grn, Bl as on a gray colour"));
     }
 
     bool rgb;
-    std::vector<std::optional<ToneMapping>> channels;
+    std::optional<ToneMapping> colors[3];
+    std::optional<ToneMapping> gray;
     std::optional<ToneMapping> composite;
 };
 
@@ -212,7 +228,23 @@ void ChannelMixer(Host& host, const ActionDescriptor& parameters, PIDialogPlayOp
     const PixelTarget target = TargetForPixels(host, parameters);
     ChannelMixing mixing;
     if (!IsRgb(target)) {
-        ReadMix(parameters, kGray, {kGray}, mixing.weights[0], mixing.constants[0]);
+        // A gray is an RGB colour of equal parts: every source weighs the gray, and the
+        // outputs of red, green and blue go back to gray by their luma.
+        if (OptionalFlag(parameters, kMonochromatic, false) || parameters.Has(kGray)) {
+            double weights[4] = {};
+            ReadMix(parameters, kGray, {kGray, kRed, kGreen, kBlue}, weights, mixing.constants[0]);
+            mixing.weights[0][0] = weights[0] + weights[1] + weights[2] + weights[3];
+        } else {
+            const uint32_t outputs[] = {kRed, kGreen, kBlue};
+            mixing.weights[0][0] = 0;
+            for (int i = 0; i < 3; ++i) {
+                double weights[3] = {};
+                double constant = 0;
+                ReadMix(parameters, outputs[i], {kRed, kGreen, kBlue}, weights, constant);
+                mixing.weights[0][0] += kLumaWeights[i] * (weights[0] + weights[1] + weights[2]);
+                mixing.constants[0] += kLumaWeights[i] * constant;
+            }
+        }
     } else if (OptionalFlag(parameters, kMonochromatic, false)) {
         ReadMix(parameters, kGray, {kRed, kGreen, kBlue}, mixing.weights[0], mixing.constants[0]);
         for (int i = 1; i < 3; ++i) {

@@ -185,7 +185,8 @@ void WriteStep(ImageWriter& out, const SourceValue& step)
 
 void WriteSet(ImageWriter& out, const SourceValue& set)
 {
-    set.AllowOnly({"name", "index", "shiftKey", "commandKey", "colorIndex", "expanded", "steps"});
+    // "about" describes the effect in the user guide.
+    set.AllowOnly({"name", "index", "shiftKey", "commandKey", "colorIndex", "expanded", "steps", "about"});
     out.Short(static_cast<int16_t>(set.IntegerOr("index", INT16_MIN, INT16_MAX, 0)))
         .Byte(set.BooleanOr("shiftKey", false))
         .Byte(set.BooleanOr("commandKey", false))

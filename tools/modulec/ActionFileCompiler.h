@@ -2,7 +2,8 @@
 // image, version 16.
 //
 // Source form: a file {"name", "expanded"?, "sets": [...]}; a set {"name", "index"?,
-// "shiftKey"?, "commandKey"?, "colorIndex"?, "expanded"?, "steps": [...]}; a step
+// "shiftKey"?, "commandKey"?, "colorIndex"?, "expanded"?, "about"?, "steps": [...]} ("about":
+// the effect's description in the user guide; steps may come from a recipe, see Recipes.h); a step
 // {"event", "displayName"?, "expanded"?, "enabled"?, "withDialog"?, "dialogOptions"?,
 // "descriptor"?}; a descriptor {"className"?, "classID"?, "items"?: [...]}.
 //

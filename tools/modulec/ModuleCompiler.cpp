@@ -2,6 +2,7 @@
 
 #include "ActionFileCompiler.h"
 #include "ModuleSeeds.h"
+#include "Recipes.h"
 #include "Scrambler.h"
 #include "SourceValue.h"
 
@@ -115,10 +116,48 @@ private:
         if (known != blobIndex.end())
             return known->second;
         const SourceJson source = SourceValue::Load(path);
-        module.blobs.push_back(StoreBlock(CompileActionFile(SourceValue(source, path, "")), kActionFileSeed));
+        const SourceJson expanded = recipes.Expand(SourceValue(source, path, ""));
+        module.blobs.push_back(StoreBlock(CompileActionFile(SourceValue(expanded, path, "")), kActionFileSeed));
+        module.guide.push_back(GuideOf(source));
         module.sources.push_back(path);
         return blobIndex[path] = module.blobs.size() - 1;
     }
+
+    // The names, descriptions and recipe values of a source's effects.
+    GuideFile GuideOf(const SourceJson& source) const
+    {
+        GuideFile file{source.value("name", ""), {}};
+        if (!source.contains("sets"))
+            return file;
+        for (const SourceJson& set : source["sets"]) {
+            GuideEffect effect{set.value("name", ""), set.value("about", ""), ""};
+            if (set.contains("recipe")) {
+                const std::string recipe = set["recipe"].get<std::string>();
+                if (effect.about.empty())
+                    effect.about = recipes.About(recipe);
+                effect.parameters = recipe;
+                if (set.contains("with")) {
+                    for (const auto& value : set["with"].items())
+                        effect.parameters += " " + value.key() + "=" + value.value().dump();
+                }
+            }
+            file.effects.push_back(std::move(effect));
+        }
+        return file;
+    }
+
+public:
+    void LoadRecipes(const SourceValue& files)
+    {
+        for (std::size_t i = 0; i < files.Size(); ++i) {
+            const std::string path = (directory / files.Element(i).Identifier()).lexically_normal().string();
+            recipes.Load(path);
+            module.sources.push_back(path);
+        }
+    }
+
+private:
+    RecipeBook recipes;
 
     std::filesystem::path directory;
     std::map<std::string, std::size_t> blobIndex;
@@ -158,10 +197,13 @@ CompiledModule CompileModule(const std::string& manifestPath)
     const SourceJson json = SourceValue::Load(manifestPath);
     const SourceValue manifest(json, manifestPath, "");
     // "about" is the About pictures' text, drawn by aboutart.
-    manifest.AllowOnly({"moduleType", "identity", "messages", "records", "about"});
+    manifest.AllowOnly({"moduleType", "identity", "messages", "records", "recipes", "title", "about"});
 
     Compilation compilation(manifestPath);
     CompiledModule& module = compilation.module;
+    module.title = manifest.TextOr("title", "");
+    if (manifest.Has("recipes"))
+        compilation.LoadRecipes(manifest.Member("recipes"));
     module.moduleType = static_cast<uint32_t>(manifest.Member("moduleType").Integer(0, UINT32_MAX));
     module.identity = IdentityBlock(manifest.Member("identity"));
     module.messages = MessageBlock(manifest.Member("messages"));

@@ -1,7 +1,9 @@
 // modulec: compiles a module's readable sources into the C++ tables of its plug-in.
 //
-//   modulec MANIFEST -o OUT.cpp [--depfile OUT.d]   write the tables (and a make-style depfile)
+//   modulec MANIFEST -o OUT.cpp [--depfile OUT.d] [--guide GUIDE.html]
+//                                                    write the tables (a make-style depfile, the user guide)
 //   modulec --list MANIFEST                          compile, decode again and list the contents
+#include "Guide.h"
 #include "ModuleCompiler.h"
 #include "ModuleListing.h"
 #include "SourceValue.h"
@@ -16,7 +18,7 @@ namespace {
 
 int Usage()
 {
-    std::cerr << "usage: modulec MANIFEST -o OUT.cpp [--depfile OUT.d]\n"
+    std::cerr << "usage: modulec MANIFEST -o OUT.cpp [--depfile OUT.d] [--guide GUIDE.html]\n"
                  "       modulec --list MANIFEST\n";
     return 2;
 }
@@ -60,7 +62,7 @@ std::string Depfile(const std::string& output, const CompiledModule& module)
 
 int main(int argc, char** argv)
 {
-    std::string manifest, output, depfile;
+    std::string manifest, output, depfile, guide;
     bool list = false;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -70,6 +72,8 @@ int main(int argc, char** argv)
             output = argv[++i];
         else if (std::strcmp(argv[i], "--depfile") == 0 && hasValue)
             depfile = argv[++i];
+        else if (std::strcmp(argv[i], "--guide") == 0 && hasValue)
+            guide = argv[++i];
         else if (argv[i][0] != '-' && manifest.empty())
             manifest = argv[i];
         else
@@ -85,6 +89,8 @@ int main(int argc, char** argv)
         WriteFile(output, ModuleSourceCpp(module, std::filesystem::path(manifest).filename().string()));
         if (!depfile.empty())
             WriteFile(depfile, Depfile(output, module));
+        if (!guide.empty())
+            WriteFile(guide, ModuleGuideHtml(module));
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "modulec: " << error.what() << "\n";

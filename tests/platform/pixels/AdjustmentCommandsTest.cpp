@@ -125,6 +125,25 @@ TEST_F(AdjustmentTest, SixteenBitCurvesUseTheFullPrecision)
         EXPECT_NEAR(levels[i], samples[i] * 128.0 / 255.0, kRounding) << samples[i];
 }
 
+TEST_F(AdjustmentTest, ColourCurvesOnGrayActAsOnAnEqualPartsColour)
+{
+    // Red inverted, green and blue untouched: gray v becomes the luma of (255 - v, v, v).
+    Add(Ramp(ColorMode::Grayscale));
+    ASSERT_EQ(Play("Crvs",
+                  Curves({CurveEntry(C("Rd  "), {{0, 255}, {255, 0}}), CurveEntry(C("Cmps"), {{0, 0}, {255, 128}})})),
+        piNoErr);
+    const std::vector<int> levels = TargetLevels();
+    for (int v = 0; v < 256; ++v) {
+        const double luma = 0.299 * (255 - v) + 0.701 * v;
+        EXPECT_NEAR(levels[v], luma * 128.0 / 255.0, kRounding) << v << ": luma, then the composite";
+    }
+    EXPECT_NEAR(levels[0], 38, kRounding) << "worked by hand: 0.299 * 255 = 76.2, halved";
+
+    Add(Ramp(ColorMode::Grayscale));
+    EXPECT_EQ(Play("Crvs", Curves({CurveEntry(C("Cyn "), {{0, 0}, {255, 128}})})), piParamErr)
+        << "a channel neither gray nor RGB";
+}
+
 ActionDescriptor LevelsEntry(uint32_t channel, std::vector<int> input, double gamma, std::vector<int> output)
 {
     ActionDescriptor entry;
@@ -273,6 +292,23 @@ TEST_F(AdjustmentTest, ChannelMixerMixesTheSourceChannels)
     Add(MakeDocument(1, 1, ColorMode::Grayscale, 8, [](int, int, int) { return 100; }));
     ASSERT_EQ(Play("ChnM", gray), piNoErr);
     EXPECT_EQ(TargetLevels(), (std::vector<int> {119})) << "150 - 30.6 = 119.4";
+
+    // On gray, an RGB mix sees three equal sources; its outputs return to gray by luma.
+    ActionDescriptor colourOnGray;
+    colourOnGray.Put(red, Object(C("ChMx"), Mix({{red, 50}, {blue, 50}})));
+    colourOnGray.Put(green, Object(C("ChMx"), Mix({{green, 100}, {C("Cnst"), 10}})));
+    colourOnGray.Put(blue, Object(C("ChMx"), Mix({{blue, 200}})));
+    Add(MakeDocument(1, 1, ColorMode::Grayscale, 8, [](int, int, int) { return 100; }));
+    ASSERT_EQ(Play("ChnM", colourOnGray), piNoErr);
+    EXPECT_EQ(TargetLevels(), (std::vector<int> {126}))
+        << "0.299 * 100 + 0.587 * 125.5 + 0.114 * 200 = 126.4";
+
+    ActionDescriptor monochromeOnGray;
+    monochromeOnGray.Put(C("Mnch"), true);
+    monochromeOnGray.Put(C("Gry "), Object(C("ChMx"), Mix({{red, 40}, {green, 40}, {blue, 40}})));
+    Add(MakeDocument(1, 1, ColorMode::Grayscale, 8, [](int, int, int) { return 100; }));
+    ASSERT_EQ(Play("ChnM", monochromeOnGray), piNoErr);
+    EXPECT_EQ(TargetLevels(), (std::vector<int> {120})) << "three sources of 40 % each";
 }
 
 TEST_F(AdjustmentTest, InvertIsExactAtBothDepths)
