@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -32,6 +33,8 @@ struct Application {
     bool showToolTips = true;
     bool openNewDocsAsTabs = true;
     ColorSettings colorSettings;
+    // The named presets the colour settings can be set to; each brings its own switches.
+    std::vector<ColorSettings> colorSettingsPresets {ColorSettings {}};
     RGBColor foregroundColor {0, 0, 0};
     RGBColor backgroundColor {255, 255, 255};
     uint32_t currentTool = 0; // class code of the tool last chosen with slct; 0 before any

@@ -199,9 +199,10 @@ PIErr Host::SuspendHistory(
     return code;
 }
 
-void Host::AddCommand(uint32_t event, Command command)
+Command Host::AddCommand(uint32_t event, Command command)
 {
-    commands[event] = std::move(command);
+    std::swap(commands[event], command);
+    return command;
 }
 
 void Host::LoadPlugins(const std::string& folder)

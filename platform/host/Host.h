@@ -65,7 +65,8 @@ public:
     PIErr SuspendHistory(
         const ActionReference& document, PIHistoryCallback callback, void* data, const std::string& name);
 
-    void AddCommand(uint32_t event, Command command);
+    // Returns the command it replaces (empty when none), so that a caller may wrap it.
+    Command AddCommand(uint32_t event, Command command);
 
     // ---- plug-ins ----
     // Loads every plug-in declared in folder; automation plug-ins are asked whether they

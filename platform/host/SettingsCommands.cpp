@@ -16,6 +16,8 @@ void SetFlag(const ActionDescriptor& settings, const char* stringID, std::option
         flag = *value;
 }
 
+// A name chooses a preset (with its switches, when it is one of the application's); switches
+// given without a name make the settings "Custom", as editing a preset does.
 void SetColorSettings(Application& application, const ActionDescriptor& given)
 {
     const std::string* name = OptionalTyped<std::string>(given, FourCharCode("Nm  "));
@@ -24,7 +26,15 @@ void SetColorSettings(Application& application, const ActionDescriptor& given)
     SetFlag(given, "askMismatchPasting", pasting);
     SetFlag(given, "askMissing", missing);
     ColorSettings& settings = application.colorSettings;
-    settings.name = name != nullptr ? *name : settings.name;
+    if (name != nullptr) {
+        settings.name = *name;
+        for (const ColorSettings& preset : application.colorSettingsPresets) {
+            if (preset.name == *name)
+                settings = preset;
+        }
+    } else if (opening || pasting || missing) {
+        settings.name = "Custom";
+    }
     settings.askMismatchOpening = opening.value_or(settings.askMismatchOpening);
     settings.askMismatchPasting = pasting.value_or(settings.askMismatchPasting);
     settings.askMissing = missing.value_or(settings.askMissing);

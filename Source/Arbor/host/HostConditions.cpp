@@ -2,6 +2,8 @@
 #include "Conditions.h"
 #include "HostQueries.h"
 
+#include <cmath>
+
 namespace {
 
 class HostFacts : public ConditionFacts {
@@ -11,7 +13,12 @@ public:
     std::string HostName() const override { return Text(GetHostName); }
     bool CameraData() const override { return IsDigital(); }
     double Resolution() const override { return GetImageResolution(); }
-    double WidthPixels() const override { return GetImageWidth() * GetImageResolution() / 72.0; }
+    // Points back to pixels, rounded to a millionth of a pixel: the round trip through
+    // points must not drop a 500-pixel document below a band that starts at 500.
+    double WidthPixels() const override
+    {
+        return std::round(GetImageWidth() * GetImageResolution() / 72.0 * 1e6) / 1e6;
+    }
     std::string ModeName() const override { return Text(GetMode); }
     double EdgeWidth() const override { return GetImageEdgeWidth(); }
 

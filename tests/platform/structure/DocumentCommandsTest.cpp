@@ -213,10 +213,14 @@ TEST_F(DocumentCommandsTest, SettingsAndColoursChangeOnlyWhatIsGiven)
     EXPECT_FALSE(settings.askMismatchOpening);
     EXPECT_TRUE(settings.askMismatchPasting);
     EXPECT_FALSE(settings.askMissing);
-    EXPECT_EQ(settings.name, "Dozerid Default");
+    EXPECT_EQ(settings.name, "Custom") << "edited switches are no longer the preset";
     ASSERT_EQ(Play("setd", SetApplication("colorSettings", {{C("Nm  "), std::string("Prepress")}})), piNoErr);
     EXPECT_EQ(settings.name, "Prepress");
-    EXPECT_FALSE(settings.askMissing);
+    EXPECT_FALSE(settings.askMissing) << "a name the application does not know brings no switches";
+    ASSERT_EQ(
+        Play("setd", SetApplication("colorSettings", {{C("Nm  "), std::string("Dozerid Default")}})), piNoErr);
+    EXPECT_TRUE(settings.askMismatchOpening && settings.askMismatchPasting && settings.askMissing)
+        << "the default preset brings its switches back";
 
     ASSERT_EQ(
         Play("setd", SetApplication("interfacePrefs", {{StringIDToTypeID("openNewDocsAsTabs"), false}})),
