@@ -82,6 +82,18 @@ ActionDescriptor ApplyRequest(const CommandLine& line)
         entry.Put(FourCharCode("VRAc"), effect);
         list.values.push_back(platform::ObjectValue {FourCharCode("VRA "), entry});
     }
+    if (line.dialog) {
+        // As the host plays a module's command: the dialog chooses everything, an effect
+        // named on the command line is only preselected.
+        if (!batch.empty() || !line.Value("--resize").empty() || mask != 0 || merge)
+            throw UsageError(
+                "with --dialog the batch, size, mask and merging are chosen in the dialog; leave "
+                "out --batch, --resize, --mask and --merge");
+        ActionDescriptor descriptor;
+        if (named)
+            descriptor.Put(FourCharCode("VRAL"), platform::Boxed<platform::ActionList>(list));
+        return descriptor;
+    }
     ActionDescriptor request;
     if (!batch.empty())
         request.Put(FourCharCode("VRBs"), batch);

@@ -10,7 +10,8 @@
 // CommandLineRequest).
 constexpr const char* kEngineEvent = "Norvane Norvane Dozerid";
 
-// Throws UsageError for options that do not fit together or cannot be read.
+// With --dialog, only the effect to preselect (when one is named). Throws UsageError for
+// options that do not fit together or cannot be read.
 platform::ActionDescriptor ApplyRequest(const CommandLine& line);
 
 // A request that only lists the registry.

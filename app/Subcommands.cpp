@@ -232,7 +232,7 @@ std::string HelpText(const std::string& command)
                "  --merge             run on a merged copy and bring the result back as one new layer\n"
                "  --layers            keep the layers (saves OpenRaster, .ora)\n"
                "  --record FILE       write the run's recorded action, for dozerid replay on other images\n"
-               "  --dialog            choose in the dialog (needs a display)\n"
+               "  --dialog            choose in the dialog (needs a display); a named effect is preselected\n"
             + common;
     if (command == "replay")
         return "usage: dozerid replay ACTION.json IMAGE -o OUT\n\n"

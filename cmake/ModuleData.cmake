@@ -24,14 +24,24 @@ function(dozerid_module_data target manifest)
   target_link_libraries(${target} PRIVATE common)
 endfunction()
 
-# dozerid_module_about(TARGET MANIFEST)
-# Draws the module's About pictures from the manifest's "about" text into TARGET.
+# dozerid_module_about(TARGET MANIFEST [HEADER file])
+# Draws the module's About pictures from the manifest's "about" text into TARGET; the
+# pictures are declared by HEADER (module/ModuleTables.h unless given).
 function(dozerid_module_about target manifest)
+  cmake_parse_arguments(ABOUT "" "HEADER" "" ${ARGN})
   get_filename_component(manifest_path "${manifest}" ABSOLUTE)
   set(output "${CMAKE_CURRENT_BINARY_DIR}/${target}_about.cpp")
+  set(header_option "")
+  if(ABOUT_HEADER)
+    set(header_option --header "${ABOUT_HEADER}")
+  endif()
+  # fontconfig keeps its caches to the end of the tool's run, which a sanitizer build's leak
+  # checker would report.
+  set(leaks "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/aboutart/fontconfig-leaks.supp")
   add_custom_command(
     OUTPUT "${output}"
-    COMMAND aboutart "${manifest_path}" -o "${output}"
+    COMMAND ${CMAKE_COMMAND} -E env "${leaks}" $<TARGET_FILE:aboutart> "${manifest_path}" -o "${output}"
+      ${header_option}
     DEPENDS aboutart "${manifest_path}"
     COMMENT "Drawing the About pictures of ${manifest}"
     VERBATIM)

@@ -119,7 +119,7 @@ extern "C" __attribute__((visibility("default"))) int32_t PluginMain(
         if (sSPBasic->IsEqual(caller, kSPAccessCaller)
             && sSPBasic->IsEqual(selector, kSPAccessReloadSelector))
             return Reload();
-        if (sSPBasic->IsEqual(caller, kPSPhotoshopCaller) && sSPBasic->IsEqual(selector, kPSDoIt)) {
+        if (sSPBasic->IsEqual(caller, kPSHostCaller) && sSPBasic->IsEqual(selector, kPSDoIt)) {
             PIActionParameters* parameters = plugin->actionParameters;
             if (HasKey(parameters->descriptor, PIUTypeID("GetModuleData")))
                 return AnswerRequest(parameters);

@@ -6,8 +6,9 @@ set -eu
 packages="
   build-essential g++ cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
-  zlib1g-dev nlohmann-json3-dev
+  zlib1g-dev nlohmann-json3-dev libwxgtk3.2-dev
   libvips-dev liblcms2-dev libcairo2-dev imagemagick
+  xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
 "
 

@@ -1,5 +1,6 @@
 #include "Vireo.h"
 
+#include "AboutDlg.h"
 #include "CommandLineRequest.h"
 #include "Execution.h"
 #include "GuiLibrary.h"
@@ -7,6 +8,7 @@
 #include "PIUGetInfo.h"
 #include "RegistryListing.h"
 #include "RunLog.h"
+#include "VireoDlg.h"
 #include "VireoParams.h"
 
 #include <wx/filename.h>
@@ -134,12 +136,6 @@ bool ResolveBatch(VireoParams& params)
     return true;
 }
 
-int32_t NotAvailableYet(const char* what)
-{
-    LogError("%s is not available yet in this version of Dozerid.", what);
-    return errNotAvailableYet;
-}
-
 int32_t Run(const char* caller, const char* selector, PIActionParameters* parameters)
 {
     const bool interactive = parameters != nullptr && parameters->playInfo == plugInDialogDisplay;
@@ -209,7 +205,8 @@ int32_t Execute(PIActionParameters* parameters, bool hasWindows)
             LogError("The About box needs a display.");
             return errNeedsDisplay;
         }
-        return NotAvailableYet("The About box");
+        DoAbout(nullptr, &params);
+        return 0;
     }
 
     params.moduleData = StartingModule(descriptor);
@@ -232,19 +229,22 @@ int32_t Execute(PIActionParameters* parameters, bool hasWindows)
 
     int32_t documentID = 0;
     PIUGetInfo(kDocument, PI_CODE('D', 'o', 'c', 'I'), &documentID);
-    if (parameters->playInfo == plugInDialogDisplay) {
+    const bool dialog = parameters->playInfo == plugInDialogDisplay;
+    if (dialog) {
         if (!hasWindows) {
             LogError("The Dozerid dialog needs a display; play the effect with recorded parameters instead.");
             return errNeedsDisplay;
         }
-        return NotAvailableYet("The Dozerid dialog");
+        if (!DoUI(nullptr, &params))
+            return piUserCanceledErr;
     }
     SelectDocument(documentID);
-    if (!ApplyRequestToBatch(request, params))
+    // The dialog's choice is the batch; otherwise the command line may make it.
+    if (!dialog && !ApplyRequestToBatch(request, params))
         return piParamErr;
     if (!ResolveBatch(params))
         return errEffectNotFound;
-    if (!ApplyRequestedSize(request, params))
+    if (!dialog && !ApplyRequestedSize(request, params))
         return piParamErr;
     int32_t result = RunBatch(&params, documentID);
     if (result == 0) {
@@ -259,7 +259,7 @@ int32_t PluginMain(const char* caller, const char* selector, void* message)
 {
     auto* plugin = static_cast<PSActionsPlugInMessage*>(message);
     const PIUCall call(plugin->basic, plugin->plugInRef);
-    if (!sSPBasic->IsEqual(caller, kPSPhotoshopCaller) || !sSPBasic->IsEqual(selector, kPSDoIt))
+    if (!sSPBasic->IsEqual(caller, kPSHostCaller) || !sSPBasic->IsEqual(selector, kPSDoIt))
         return 0;
     try {
         return Run(caller, selector, plugin->actionParameters);

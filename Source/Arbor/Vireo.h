@@ -8,7 +8,6 @@
 enum : int32_t {
     errNoModules = 1, // no module plug-in brought any effect
     errNeedsDisplay = -30950, // the run needs a window and there is no display
-    errNotAvailableYet = -30951, // the dialog, the About box and running effects arrive later
     // A recorded entry names an effect the registry lacks: 'Parm', of which the host's
     // 16-bit codes keep the low half.
     errEffectNotFound = PI_CODE('P', 'a', 'r', 'm') & 0xFFFF,

@@ -154,7 +154,7 @@ PIErr Host::PlayPlugin(Plugin& plugin, const ActionDescriptor* parameters, PIDia
     const auto handedOver = parameters != nullptr ? std::make_unique<ActionDescriptor>(*parameters) : nullptr;
     PIActionParameters actionParameters {options, plugInDialogNone, ToHandle(handedOver.get())};
     PSActionsPlugInMessage message {BasicSuite(), plugin.Ref(), &actionParameters};
-    const int32_t code = plugin.automationEntry(kPSPhotoshopCaller, kPSDoIt, &message);
+    const int32_t code = plugin.automationEntry(kPSHostCaller, kPSDoIt, &message);
 
     ActionDescriptor* left = FromHandle(actionParameters.descriptor);
     std::unique_ptr<ActionDescriptor> replacement(left != handedOver.get() ? left : nullptr);

@@ -203,7 +203,7 @@ typedef struct PSDescriptorRegistryProcs {
 /* ---- Automation plug-ins ---- */
 
 /* Callers and selectors of PluginMain. */
-#define kPSPhotoshopCaller "PS Photoshop"
+#define kPSHostCaller "PS Photoshop"
 #define kPSDoIt "Do It"
 #define kSPAccessCaller "SP Access"
 #define kSPAccessReloadSelector "Reload"

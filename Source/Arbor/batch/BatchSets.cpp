@@ -1,12 +1,14 @@
 #include "BatchSets.h"
 
 #include "HostQueries.h"
+#include "RulerUnits.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -38,18 +40,21 @@ int32_t Integer(const std::string& field)
 // The side of a size in the host's ruler units ("W" or "H").
 std::string SizeText(char side, double points, double resolution)
 {
-    char text[64] = "";
-    switch (GetUnitsType()) {
-    case 1: std::snprintf(text, sizeof text, "%c=%.0f", side, resolution * points / 72); break;
-    case 0:
-    case 2:
-    case 3: std::snprintf(text, sizeof text, "%c=%g in", side, points / 72); break;
-    case 4: std::snprintf(text, sizeof text, "%c=%g cm", side, points / 72 * 2.54); break;
-    case 5: std::snprintf(text, sizeof text, "%c=%g mm", side, points / 72 * 25.4); break;
-    case 6: std::snprintf(text, sizeof text, "%c=%g pt", side, points); break;
-    case 7: std::snprintf(text, sizeof text, "%c=%g p", side, points / 72 * 6); break;
-    default: break;
+    const int units = GetUnitsType();
+    const std::optional<double> value = PointsToRulerUnits(points, units, resolution);
+    if (!value)
+        return "";
+    const char* unit = nullptr;
+    switch (units) {
+    case kRulerPixels: unit = ""; break;
+    case kRulerCentimetres: unit = " cm"; break;
+    case kRulerMillimetres: unit = " mm"; break;
+    case kRulerPoints: unit = " pt"; break;
+    case kRulerPicas: unit = " p"; break;
+    default: unit = " in"; break;
     }
+    char text[64] = "";
+    std::snprintf(text, sizeof text, units == kRulerPixels ? "%c=%.0f%s" : "%c=%g%s", side, *value, unit);
     return text;
 }
 

@@ -10,7 +10,7 @@ extern "C" __attribute__((visibility("default"))) int32_t PluginMain(
 {
     auto* plugin = static_cast<PSActionsPlugInMessage*>(message);
     const PIUCall call(plugin->basic, plugin->plugInRef);
-    if (!sSPBasic->IsEqual(caller, kPSPhotoshopCaller) || !sSPBasic->IsEqual(selector, kPSDoIt))
+    if (!sSPBasic->IsEqual(caller, kPSHostCaller) || !sSPBasic->IsEqual(selector, kPSDoIt))
         return 0;
     PIActionDescriptor request = plugin->actionParameters->descriptor;
     using Callback = void (*)(PROCESSMODULEDATA*);

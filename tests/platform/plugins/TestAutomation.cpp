@@ -88,7 +88,7 @@ extern "C" __attribute__((visibility("default"))) int32_t PluginMain(
     const TestSuites suites(plugin->basic);
     if (std::strcmp(caller, kSPAccessCaller) == 0 && std::strcmp(selector, kSPAccessReloadSelector) == 0)
         return HostMajorVersion(suites) < 10 ? errPlugInHostInsufficient : 0;
-    if (!plugin->basic->IsEqual(caller, kPSPhotoshopCaller) || !plugin->basic->IsEqual(selector, kPSDoIt))
+    if (!plugin->basic->IsEqual(caller, kPSHostCaller) || !plugin->basic->IsEqual(selector, kPSDoIt))
         return 0;
 
     PIActionParameters* action = plugin->actionParameters;

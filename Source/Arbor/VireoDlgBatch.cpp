@@ -1,0 +1,119 @@
+// The main dialog's batch list: adding and deleting entries, showing the batch options,
+// and loading and saving the list as a batch set.
+#include "BatchSets.h"
+#include "LoadBatchDlg.h"
+#include "SaveBatchDlg.h"
+#include "VireoDlg.h"
+#include "controls/wxListBoxGrid.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+
+void VireoDlg::AppendBatchRow(std::unique_ptr<batchItemData> record)
+{
+    const BatchItem item(record->moduleName.c_str(), record->setName.c_str(), record->effectName.c_str(),
+        record->resize.get(), record->maskMode);
+    const int row = batchGrid->AppendEntry(wxString::FromUTF8(item.GetDisplayString(documentResolution)));
+    const wxString key = wxString::Format("%lu", nextRecordKey++);
+    batchGrid->SetCellValue(row, 1, key);
+    batchGrid->SetReadOnly(row, 1);
+    batchRecords[key] = std::move(record);
+}
+
+const batchItemData* VireoDlg::RecordOfRow(int row) const
+{
+    const auto found = batchRecords.find(batchGrid->GetCellValue(row, 1));
+    return found != batchRecords.end() ? found->second.get() : nullptr;
+}
+
+void VireoDlg::ClearBatchList()
+{
+    batchGrid->DeleteAllRows();
+    batchRecords.clear();
+}
+
+void VireoDlg::OnAddClick(wxCommandEvent&)
+{
+    recheckPreviewOnZoom = false;
+    ActionSet* effect = SelectedEffect();
+    if (effect == nullptr)
+        return;
+    const int maskMode = createMaskCheck->IsChecked() ? maskTypeChoice->GetSelection() + 1 : 0;
+    AppendBatchRow(std::make_unique<batchItemData>(batchItemData {
+        moduleChoice->GetStringSelection().utf8_string(), setChoice->GetStringSelection().utf8_string(),
+        effectChoice->GetStringSelection().utf8_string(), effect, GenerateResize(effect), maskMode}));
+}
+
+void VireoDlg::OnDeleteClick(wxCommandEvent&)
+{
+    recheckPreviewOnZoom = false;
+    for (int row = batchGrid->GetNumberRows() - 1; row >= 0; --row) {
+        if (!batchGrid->IsInSelection(row, 0))
+            continue;
+        batchRecords.erase(batchGrid->GetCellValue(row, 1));
+        batchGrid->DeleteRows(row, 1);
+    }
+}
+
+void VireoDlg::ShowBatchItems(bool show)
+{
+    batchColumnSizer->ShowItems(show);
+    batchButtonSizer->ShowItems(show);
+    Relayout();
+}
+
+void VireoDlg::OnShowbatchClick(wxCommandEvent& event)
+{
+    ShowBatchItems(event.IsChecked());
+}
+
+void VireoDlg::OnLoadClick(wxCommandEvent&)
+{
+    LoadBatchDlg dialog(this, documentResolution);
+    subDialogOpen = true;
+    if (dialog.ShowModal() == wxID_OK) {
+        ClearBatchList();
+        BatchSet set;
+        if (!set.Read(dialog.GetBatchSet()))
+            wxMessageBox(wxString::Format("The batch set '%s' could not be read.",
+                             wxString::FromUTF8(dialog.GetBatchSet())),
+                "Load Batch Set", wxOK | wxICON_ERROR, this);
+        for (const BatchItem* item : set.items) {
+            ActionSet* effect = params->GetEffect(
+                item->moduleName.c_str(), item->setName.c_str(), item->effectName.c_str());
+            if (effect == nullptr) {
+                wxMessageBox(wxString::Format("Unable to locate the item\nModule = %s\nSet = %s\nEffect = %s",
+                                 wxString::FromUTF8(item->moduleName), wxString::FromUTF8(item->setName),
+                                 wxString::FromUTF8(item->effectName)),
+                    "Load Batch Set", wxOK | wxICON_INFORMATION, this);
+                continue;
+            }
+            AppendBatchRow(std::make_unique<batchItemData>(
+                batchItemData {item->moduleName, item->setName, item->effectName, effect,
+                    item->resize != nullptr ? std::make_unique<VireoResize>(*item->resize) : nullptr,
+                    item->maskMode}));
+        }
+    }
+    subDialogOpen = false;
+}
+
+void VireoDlg::OnSaveClick(wxCommandEvent&)
+{
+    SaveBatchDlg dialog(this);
+    subDialogOpen = true;
+    if (dialog.ShowModal() == wxID_OK) {
+        BatchSet set;
+        for (int row = 0; row < batchGrid->GetNumberRows(); ++row) {
+            if (const batchItemData* record = RecordOfRow(row))
+                set.items.Add(new BatchItem(record->moduleName.c_str(), record->setName.c_str(),
+                    record->effectName.c_str(), record->resize.get(), record->maskMode));
+        }
+        if (!set.Write(dialog.GetBatchSet(), documentResolution))
+            wxMessageBox(wxString::Format("The batch set '%s' could not be saved.",
+                             wxString::FromUTF8(dialog.GetBatchSet())),
+                "Save Batch Set", wxOK | wxICON_ERROR, this);
+    }
+    subDialogOpen = false;
+}

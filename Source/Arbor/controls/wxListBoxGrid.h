@@ -1,0 +1,33 @@
+// A grid that behaves like a list box of multi-line entries: one entry per row in its
+// first column, scrolled by whole entries, never sideways, and never drawn as focused.
+#pragma once
+
+#include <wx/grid.h>
+
+class wxListBoxGrid : public wxGrid {
+public:
+    // hideSelection: selected rows are drawn like the others.
+    wxListBoxGrid(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style,
+        bool hideSelection);
+
+    bool HasFocus() const override { return false; }
+
+    // Measures the height of a three-line entry in the grid's font and makes it the
+    // default row height and the vertical scroll step; the grid is left without rows.
+    // Returns that height.
+    int MeasureEntryHeight();
+    // Appends a row whose read-only first cell shows text; returns the row.
+    int AppendEntry(const wxString& text);
+    void DeleteAllRows();
+
+protected:
+    // The first column follows the grid's width, so the grid's own width cannot follow the
+    // column: it asks for the default column width and the scroll bar's room.
+    wxSize DoGetBestSize() const override;
+
+private:
+    void OnSize(wxSizeEvent& event);
+
+    wxDECLARE_CLASS(wxListBoxGrid);
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,71 @@
+#include "CurvesPlay.h"
+
+#include "DictionaryLayout.h"
+#include "PIUGuard.h"
+
+#include <array>
+
+namespace {
+
+constexpr DescriptorKeyID kCurve = PI_CODE('C', 'r', 'v', ' ');
+constexpr DescriptorClassID kPoint = PI_CODE('P', 'n', 't', ' ');
+constexpr DescriptorClassID kCurveAdjustment = PI_CODE('C', 'r', 'v', 'A');
+constexpr DescriptorKeyID kAdjustments = PI_CODE('A', 'd', 'j', 's');
+
+constexpr std::array<uint32_t, 3> kChannels = {dictionary::kRed, dictionary::kGreen, dictionary::kBlue};
+
+PIErr PlayCurves(HCData* data)
+{
+    std::array<std::map<int32_t, int32_t>, kChannels.size()> levels;
+    for (const CurveData& point : data->points) {
+        for (std::size_t c = 0; c < kChannels.size(); ++c) {
+            if (point.channel == kChannels[c])
+                levels[c][point.input] = point.output;
+        }
+    }
+    PIActionList adjustments = data->MakeList();
+    uint32_t curves = 0;
+    for (std::size_t c = 0; c < kChannels.size(); ++c) {
+        if (PIActionDescriptor curve = MakeCurveDescriptor(data, levels[c], kChannels[c])) {
+            sPSActionList->PutObject(adjustments, kCurveAdjustment, curve);
+            ++curves;
+        }
+    }
+    // The Curves command needs at least one curve; without points there is nothing to do.
+    if (curves == 0)
+        return piNoErr;
+    PIActionDescriptor descriptor = data->MakeDescriptor();
+    sPSActionDescriptor->PutList(descriptor, kAdjustments, adjustments);
+    PIUDescriptor answer;
+    return sPSActionControl->Play(answer.Out(), PI_CODE('C', 'r', 'v', 's'), descriptor,
+        data->showDialog ? plugInDialogDisplay : plugInDialogSilent);
+}
+
+} // namespace
+
+PIActionDescriptor MakeCurveDescriptor(HCData* data, std::map<int32_t, int32_t> levels, uint32_t channel)
+{
+    if (levels.empty())
+        return nullptr;
+    levels[0] = 0;
+    levels[255] = 255;
+    PIActionReference reference = data->MakeReference();
+    sPSActionReference->PutEnumerated(reference, dictionary::kChannel, dictionary::kChannelType, channel);
+    PIActionList points = data->MakeList();
+    for (const auto& [input, output] : levels) {
+        PIActionDescriptor point = data->MakeDescriptor();
+        sPSActionDescriptor->PutFloat(point, PI_CODE('H', 'r', 'z', 'n'), input);
+        sPSActionDescriptor->PutFloat(point, PI_CODE('V', 'r', 't', 'c'), output);
+        sPSActionList->PutObject(points, kPoint, point);
+    }
+    PIActionDescriptor curve = data->MakeDescriptor();
+    sPSActionDescriptor->PutReference(curve, dictionary::kChannel, reference);
+    sPSActionDescriptor->PutList(curve, kCurve, points);
+    return curve;
+}
+
+PIErr Execute(void* data)
+{
+    // Called back by the host: nothing thrown may cross back into it.
+    return static_cast<PIErr>(PIUGuarded([&] { return int32_t {PlayCurves(static_cast<HCData*>(data))}; }));
+}

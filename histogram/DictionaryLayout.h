@@ -1,0 +1,22 @@
+// The registry entry "NVDictionary" that the histogram reader fills and the histogram
+// curves plug-in reads: under 'hVal' a list of objects of class 'hVal', one per name,
+// with the name ('Nm  '), its level ('Vl  ') and, for a measurement of red, green or
+// blue, its channel ('Chnl', enumerated 'Chnl': 'Rd  ', 'Grn ' or 'Bl  ').
+#pragma once
+
+#include "PISDK.h"
+
+namespace dictionary {
+
+constexpr const char* kEntry = "NVDictionary";
+constexpr DescriptorKeyID kValues = PI_CODE('h', 'V', 'a', 'l');
+constexpr DescriptorClassID kValueClass = PI_CODE('h', 'V', 'a', 'l');
+constexpr DescriptorKeyID kName = PI_CODE('N', 'm', ' ', ' ');
+constexpr DescriptorKeyID kLevel = PI_CODE('V', 'l', ' ', ' ');
+constexpr DescriptorKeyID kChannel = PI_CODE('C', 'h', 'n', 'l');
+constexpr DescriptorEnumTypeID kChannelType = PI_CODE('C', 'h', 'n', 'l');
+constexpr DescriptorEnumID kRed = PI_CODE('R', 'd', ' ', ' ');
+constexpr DescriptorEnumID kGreen = PI_CODE('G', 'r', 'n', ' ');
+constexpr DescriptorEnumID kBlue = PI_CODE('B', 'l', ' ', ' ');
+
+} // namespace dictionary

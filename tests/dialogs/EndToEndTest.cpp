@@ -1,0 +1,332 @@
+// The dialog road from end to end: the engine and a module plug-in as built, played by a
+// platform host as the dozerid program plays them (the module's command with the dialog
+// option), compared with `dozerid apply` making the same choices on the command line and
+// with `dozerid replay` of what the dialog run recorded; and `dozerid apply --dialog`
+// itself, answered from the keyboard.
+#include "Commands.h"
+#include "ControlIds.h"
+#include "Fixtures.h"
+#include "Host.h"
+#include "ImageFile.h"
+#include "ModalScript.h"
+#include "RecordedActions.h"
+#include "Terminology.h"
+#include "TestEnvironment.h"
+#include "UserActions.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kModuleEvent = "Vireo Intake Sharpener 2";
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+
+// The GUI library started in this process, for its keyboard and mouse of the display.
+class KeyboardOfTheDisplay {
+public:
+    KeyboardOfTheDisplay()
+    {
+        wxApp::SetInstance(new wxApp);
+        int argc = 0;
+        EXPECT_TRUE(wxEntryStart(argc, static_cast<wxChar**>(nullptr)));
+        // The simulated input is scaled as a shown window of this process is: one must exist, out of
+        // the dialog's way.
+        anchor = new wxFrame(nullptr, wxID_ANY, "keyboard", wxPoint(1200, 960), wxSize(20, 20));
+        anchor->Show();
+    }
+    ~KeyboardOfTheDisplay()
+    {
+        anchor->Destroy();
+        wxEntryCleanup();
+    }
+    KeyboardOfTheDisplay(const KeyboardOfTheDisplay&) = delete;
+    KeyboardOfTheDisplay& operator=(const KeyboardOfTheDisplay&) = delete;
+
+private:
+    wxFrame* anchor;
+};
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || display[0] == '\0')
+            GTEST_SKIP()
+                << "no display: the dialog tests need one (scripts/test.sh runs them under xvfb-run)";
+        root = fs::temp_directory_path()
+            / ("dozerid-dialog-" + std::to_string(getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "plugins");
+        fs::create_directories(root / "home");
+        fs::create_directories(root / "config");
+        for (const char* file : {"DozudarEngine.so", "DozudarEngine.plugin.json"})
+            fs::create_symlink(fs::path(ENGINE_DIR) / file, root / "plugins" / file);
+        for (const char* file : {"DialogTestModule.so", "DialogTestModule.plugin.json"})
+            fs::create_symlink(fs::path(DIALOG_PLUGINS_DIR) / file, root / "plugins" / file);
+        homeVariable.emplace("HOME", (root / "home").string());
+        configVariable.emplace("XDG_CONFIG_HOME", (root / "config").string());
+        image = (root / "in.png").string();
+        fixtures::Image picture = fixtures::Pattern(64, 48, 3, 8, false);
+        picture.ppi = 72;
+        fixtures::WriteImage(image, picture, false);
+    }
+
+    void TearDown() override
+    {
+        configVariable.reset();
+        homeVariable.reset();
+        if (!root.empty())
+            fs::remove_all(root);
+    }
+
+    // Plays the module's command with the dialog on the image as the host would, the
+    // dialogs answered by the steps given; writes the document to out (and, after a
+    // successful run, what was recorded to record).
+    PIErr RunWithDialog(
+        const std::function<void(ModalScript&)>& steps, const std::string& out, const std::string& record)
+    {
+        platform::Host host;
+        platform::AddAllCommands(host);
+        host.LoadPlugins((root / "plugins").string());
+        const int id = host.AddDocument(platform::OpenImage(image)).id;
+        ModalScript modal;
+        steps(modal);
+        const platform::ActionDescriptor menuCommand;
+        std::unique_ptr<platform::ActionDescriptor> result;
+        const PIErr code
+            = host.Play(platform::StringIDToTypeID(kModuleEvent), &menuCommand, plugInDialogDisplay, &result);
+        platform::SaveImage(*host.FindDocument(id), out);
+        if (code == piNoErr && result)
+            platform::WriteRecordedActions(record, {{kModuleEvent, *result}});
+        return code;
+    }
+
+    // The dozerid program on the image, headless unless display.
+    Outcome Dozerid(const std::string& arguments, bool display = false)
+    {
+        const std::string command
+            = std::string(display ? "timeout 60 " : "env -u DISPLAY -u WAYLAND_DISPLAY ") + DOZERID_PATH
+            + " --plugins " + (root / "plugins").string() + " " + arguments + " 2>&1";
+        Outcome outcome;
+        FILE* pipe = popen(command.c_str(), "r");
+        char buffer[512];
+        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
+            outcome.output += buffer;
+        const int status = pclose(pipe);
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return outcome;
+    }
+
+    std::string Out(const std::string& name) const { return (root / name).string(); }
+
+    // The dozerid program with its dialog on the display, answered from the keyboard with
+    // key (and modifiers) over and over until the program ends.
+    Outcome DozeridAnswering(const std::string& arguments, int key, int modifiers)
+    {
+        std::atomic<bool> done = false;
+        Outcome outcome;
+        std::thread program([&] {
+            outcome = Dozerid(arguments, true);
+            done = true;
+        });
+        {
+            const KeyboardOfTheDisplay keyboard;
+            wxUIActionSimulator user;
+            // Over the dialog, which opens at the top left: keys go where the pointer is.
+            user.MouseMove(300, 250);
+            while (!done) {
+                user.Char(key, modifiers);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+        }
+        program.join();
+        return outcome;
+    }
+
+    static bool SamePixels(const std::string& one, const std::string& other)
+    {
+        const fixtures::Image a = fixtures::ReadImage(one);
+        const fixtures::Image b = fixtures::ReadImage(other);
+        return a.width == b.width && a.height == b.height && a.bands == b.bands && a.samples == b.samples;
+    }
+
+    static void ExpectSamePixels(const std::string& expected, const std::string& actual)
+    {
+        const fixtures::Image a = fixtures::ReadImage(expected);
+        const fixtures::Image b = fixtures::ReadImage(actual);
+        EXPECT_EQ(a.width, b.width) << actual;
+        EXPECT_EQ(a.height, b.height) << actual;
+        EXPECT_EQ(a.bands, b.bands) << actual;
+        EXPECT_TRUE(a.samples == b.samples) << actual << " differs from " << expected;
+    }
+
+    fs::path root;
+    std::string image;
+    std::optional<EnvironmentVariable> homeVariable;
+    std::optional<EnvironmentVariable> configVariable;
+};
+
+struct Road {
+    const char* name;
+    std::function<void(ModalScript&)> choices; // made in the dialogs, the main one ended with OK
+    const char* apply; // the same choices on the command line
+};
+
+TEST_F(EndToEndTest, WhatTheDialogRunsIsWhatApplyAndReplayMake)
+{
+    const Road roads[] = {
+        {"one effect",
+            [](ModalScript& modal) {
+                modal.Run([](wxDialog* dialog) {
+                    ChooseEffect(dialog, "Vireo Palette 2", "Warm", "Strong Warm");
+                    SetCheck(dialog, kCreateMask, false);
+                    Click(dialog, wxID_OK);
+                });
+            },
+            "--module 'Vireo Palette 2' --set Warm --effect 'Strong Warm'"},
+        {"a resize and a mask",
+            [](ModalScript& modal) {
+                modal.Run([](wxDialog* dialog) {
+                    ChooseEffect(dialog, "Vireo Intake Sharpener 2", "Resize Pixels", "To Pixels");
+                    Find<wxTextCtrl>(dialog, kWidth)->SetValue("40");
+                    SetCheck(dialog, kCreateMask, true);
+                    Choose(dialog, kMaskType, "Hide Effect");
+                    Click(dialog, wxID_OK);
+                });
+            },
+            "--module 'Vireo Intake Sharpener 2' --set 'Resize Pixels' --effect 'To Pixels' --resize 40px "
+            "--mask hide"},
+        {"merged with a mask",
+            [](ModalScript& modal) {
+                modal.Run([](wxDialog* dialog) {
+                    ChooseEffect(dialog, "Vireo Intake Sharpener 2", "Capture", "Strong");
+                    SetCheck(dialog, kMerge, true);
+                    SetCheck(dialog, kCreateMask, true);
+                    Choose(dialog, kMaskType, "Show Effect");
+                    Click(dialog, wxID_OK);
+                });
+            },
+            "--module 'Vireo Intake Sharpener 2' --set Capture --effect Strong --merge --mask show"},
+        {"a batch, saved as a batch set",
+            [](ModalScript& modal) {
+                modal.Run([](wxDialog* dialog) {
+                    SetCheck(dialog, kShowBatch, true);
+                    SetCheck(dialog, kMerge, false);
+                    ChooseEffect(dialog, "Vireo Palette 2", "Cool", "Gentle Cool");
+                    SetCheck(dialog, kCreateMask, false);
+                    Click(dialog, wxID_ADD);
+                    ChooseEffect(dialog, "Vireo Intake Sharpener 2", "Resize Pixels", "To Pixels");
+                    Find<wxTextCtrl>(dialog, kWidth)->SetValue("50");
+                    SetCheck(dialog, kCreateMask, true);
+                    Choose(dialog, kMaskType, "Show Effect");
+                    Click(dialog, wxID_ADD);
+                    Click(dialog, wxID_SAVE);
+                    Click(dialog, wxID_OK);
+                });
+                modal.Run([](wxDialog* save) {
+                    Find<wxTextCtrl>(save, kSaveName)->SetValue("Two Steps");
+                    Click(save, wxID_OK);
+                });
+            },
+            "--batch 'Two Steps'"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ASSERT_EQ(RunWithDialog(road.choices, Out("dialog.png"), Out("recorded.json")), piNoErr);
+        EXPECT_FALSE(SamePixels(image, Out("dialog.png"))) << "the run changed the image";
+        const Outcome apply = Dozerid("apply " + image + " -o " + Out("apply.png") + " " + road.apply);
+        ASSERT_EQ(apply.status, 0) << apply.output;
+        ExpectSamePixels(Out("apply.png"), Out("dialog.png"));
+        const Outcome replay
+            = Dozerid("replay " + Out("recorded.json") + " " + image + " -o " + Out("replay.png"));
+        ASSERT_EQ(replay.status, 0) << replay.output;
+        ExpectSamePixels(Out("replay.png"), Out("dialog.png"));
+    }
+}
+
+TEST_F(EndToEndTest, CancellingTheDialogLeavesTheDocumentAsItWas)
+{
+    const PIErr code = RunWithDialog(
+        [](ModalScript& modal) { modal.Run([](wxDialog* dialog) { Click(dialog, wxID_CANCEL); }); },
+        Out("cancelled.png"), Out("recorded.json"));
+    EXPECT_EQ(code, piUserCanceledErr);
+    EXPECT_TRUE(SamePixels(image, Out("cancelled.png")));
+    EXPECT_FALSE(fs::exists(Out("recorded.json")));
+}
+
+TEST_F(EndToEndTest, TheModulesAboutCommandShowsItsPicture)
+{
+    platform::Host host;
+    platform::AddAllCommands(host);
+    host.LoadPlugins((root / "plugins").string());
+    platform::Plugin* module = host.FindPluginByEvent(platform::StringIDToTypeID(kModuleEvent));
+    ASSERT_NE(module, nullptr);
+    ModalScript modal;
+    modal.Run([](wxDialog* about) {
+        EXPECT_EQ(about->GetId(), kAboutBox);
+        const wxBitmap picture = Find<wxBitmapButton>(about, wxID_OK)->GetBitmapLabel();
+        ASSERT_TRUE(picture.IsOk());
+        EXPECT_EQ(picture.GetSize(), wxSize(504, 216));
+        Click(about, wxID_OK);
+    });
+    PSActionsPlugInMessage message {host.BasicSuite(), module->Ref(), nullptr};
+    EXPECT_EQ(module->automationEntry(kSPInterfaceCaller, kSPInterfaceAboutSelector, &message), 0);
+}
+
+TEST_F(EndToEndTest, ApplyWithTheDialogRunsWhatTheUserConfirms)
+{
+    const std::string named = " --module 'Vireo Palette 2' --set Warm --effect 'Strong Warm'";
+    // Alt+O is the OK button's mnemonic; the named effect is preselected.
+    const Outcome confirmed = DozeridAnswering(
+        "apply --dialog " + image + " -o " + Out("dialog.png") + " --record " + Out("recorded.json") + named,
+        'o', wxMOD_ALT);
+    ASSERT_EQ(confirmed.status, 0) << confirmed.output;
+    const Outcome apply = Dozerid("apply " + image + " -o " + Out("apply.png") + named);
+    ASSERT_EQ(apply.status, 0) << apply.output;
+    ExpectSamePixels(Out("apply.png"), Out("dialog.png"));
+    const Outcome replay
+        = Dozerid("replay " + Out("recorded.json") + " " + image + " -o " + Out("replay.png"));
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    ExpectSamePixels(Out("replay.png"), Out("dialog.png"));
+
+    const Outcome cancelled
+        = DozeridAnswering("apply --dialog " + image + " -o " + Out("cancelled.png") + named, WXK_ESCAPE, 0);
+    EXPECT_EQ(cancelled.status, 1) << cancelled.output;
+    EXPECT_NE(cancelled.output.find("(code -128); nothing written"), std::string::npos) << cancelled.output;
+    EXPECT_FALSE(fs::exists(Out("cancelled.png")));
+
+    const Outcome refused = Dozerid("apply --dialog " + image + " -o " + Out("x.png") + named + " --merge");
+    EXPECT_EQ(refused.status, 2) << refused.output;
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+// What a user does in a dialog, as events the dialog handles: choose an item, click a
+// button, set a check box, type a text, select a list item. Only the GUI library's own
+// classes are needed, so dialogs of a loaded plug-in can be driven too.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <wx/window.h>
+
+// The control id of window as a T.
+template <typename T> T* Find(wxWindow* window, int id)
+{
+    T* found = dynamic_cast<T*>(window->FindWindow(id));
+    EXPECT_NE(found, nullptr) << "no control " << id;
+    return found;
+}
+
+// Lets the GUI library handle what is pending.
+void Flush();
+
+void Choose(wxWindow* window, int id, const wxString& item);
+void Click(wxWindow* window, int id);
+void SetCheck(wxWindow* window, int id, bool checked);
+void Type(wxWindow* window, int id, const wxString& text);
+void SelectListItem(wxWindow* window, int id, const wxString& item);
+// Chooses the module, set and effect in the main dialog.
+void ChooseEffect(wxWindow* dialog, const char* module, const char* set, const char* effect);
+// Whether the control is enabled after the update events have run.
+bool Enabled(wxWindow* window, int id);
