@@ -18,21 +18,15 @@
 
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
-#include <wx/button.h>
-#include <wx/checkbox.h>
-#include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sys/wait.h>
 #include <thread>
@@ -57,8 +51,8 @@ public:
         wxApp::SetInstance(new wxApp);
         int argc = 0;
         EXPECT_TRUE(wxEntryStart(argc, static_cast<wxChar**>(nullptr)));
-        // The simulated input is scaled as a shown window of this process is: one must exist, out of
-        // the dialog's way.
+        // The simulated input is scaled as a shown window of this process is: one must exist,
+        // out of the dialog's way.
         anchor = new wxFrame(nullptr, wxID_ANY, "keyboard", wxPoint(1200, 960), wxSize(20, 20));
         anchor->Show();
     }
@@ -78,10 +72,8 @@ class EndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || display[0] == '\0')
-            GTEST_SKIP()
-                << "no display: the dialog tests need one (scripts/test.sh runs them under xvfb-run)";
+        if (DisplayName().empty())
+            GTEST_SKIP() << kNoDisplay;
         root = fs::temp_directory_path()
             / ("dozerid-dialog-" + std::to_string(getpid()) + "-"
                 + ::testing::UnitTest::GetInstance()->current_test_info()->name());
