@@ -70,6 +70,28 @@ TEST_F(ApplyTest, ARecordedRunReplaysToTheSamePixels)
     }
 }
 
+TEST_F(ApplyTest, ABatchSetFilePlaysEveryEntryWithItsResize)
+{
+    // The batch set format: module, set, effect, then the resize and mask fields.
+    const std::string batch = scratch.Path("web.vrs");
+    std::FILE* file = std::fopen(batch.c_str(), "w");
+    std::fputs("Vireo Palette 2\tWarm And Cool\tWarm Light\n"
+               "Vireo Final Sharpener 2\tScreen Output\tScreen Medium\t(W=600)\t600\t0\t0\t0\t0\ty\t1\n",
+        file);
+    std::fclose(file);
+    const std::string output = scratch.Path("batch.png");
+    const Outcome run = Dozerid("apply " + input + " -o " + output + " --batch " + batch);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string single = scratch.Path("single.png");
+    const Outcome alone = Dozerid("apply " + input + " -o " + single
+        + " --module \"Vireo Final Sharpener 2\" --set \"Screen Output\" --effect \"Screen Medium\" --resize 600px");
+    ASSERT_EQ(alone.status, 0) << alone.output;
+    const fixtures::Image batched = fixtures::ReadImage(output);
+    EXPECT_EQ(batched.width, 600);
+    EXPECT_EQ(batched.height, 400);
+    EXPECT_FALSE(batched.samples == fixtures::ReadImage(single).samples) << "the warming entry played too";
+}
+
 TEST_F(ApplyTest, AnEffectTheImageIsNotOfferedWritesNothing)
 {
     const std::string output = scratch.Path("out.png");
