@@ -4,7 +4,7 @@
 #include "CurvePoints.h"
 #include "CurvesPlay.h"
 #include "DictionaryReader.h"
-#include "PIUGuard.h"
+#include "PIUAutomationMain.h"
 
 #include <cstring>
 
@@ -55,11 +55,5 @@ int32_t Run(PIActionParameters* parameters)
 extern "C" __attribute__((visibility("default"))) int32_t PluginMain(
     const char* caller, const char* selector, void* message)
 {
-    auto* plugin = static_cast<PSActionsPlugInMessage*>(message);
-    if (plugin == nullptr || plugin->basic == nullptr)
-        return piParamErr;
-    const PIUCall call(plugin->basic, plugin->plugInRef);
-    if (!sSPBasic->IsEqual(caller, kPSHostCaller) || !sSPBasic->IsEqual(selector, kPSDoIt))
-        return piNoErr;
-    return PIUGuarded([&] { return Run(plugin->actionParameters); });
+    return PIUAutomationMain(caller, selector, message, Run);
 }

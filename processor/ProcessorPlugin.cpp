@@ -1,7 +1,7 @@
 // The processor plug-in's entry: played with a domain and either the store form or a
 // function with its curves, it measures and stores, or plays the filter; what it was
 // played with is handed back for recording when the run succeeds.
-#include "PIUGuard.h"
+#include "PIUAutomationMain.h"
 #include "ProcessorDefs.h"
 #include "ProcessorRun.h"
 
@@ -28,11 +28,5 @@ int32_t Run(PIActionParameters* parameters)
 extern "C" __attribute__((visibility("default"))) int32_t PluginMain(
     const char* caller, const char* selector, void* message)
 {
-    auto* plugin = static_cast<PSActionsPlugInMessage*>(message);
-    if (plugin == nullptr || plugin->basic == nullptr)
-        return piParamErr;
-    const PIUCall call(plugin->basic, plugin->plugInRef);
-    if (!sSPBasic->IsEqual(caller, kPSHostCaller) || !sSPBasic->IsEqual(selector, kPSDoIt))
-        return piNoErr;
-    return PIUGuarded([&] { return Run(plugin->actionParameters); });
+    return PIUAutomationMain(caller, selector, message, Run);
 }

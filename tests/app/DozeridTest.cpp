@@ -1,31 +1,18 @@
 // The dozerid program run as a user runs it: real files in, real files out.
 #include "Fixtures.h"
+#include "RunCommand.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output; // stdout and stderr together
-};
+using Outcome = CommandOutcome;
 
 Outcome Dozerid(const std::string& arguments)
 {
-    const std::string command
-        = std::string(DOZERID_PATH) + " --plugins " + TEST_PLUGINS_DIR + " " + arguments + " 2>&1";
-    Outcome run;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-        run.output += buffer;
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommand(std::string(DOZERID_PATH) + " --plugins " + TEST_PLUGINS_DIR + " " + arguments);
 }
 
 bool Contains(const std::string& text, const std::string& part)

@@ -1,19 +1,16 @@
 // dozerid apply as a person runs it, with every plug-in installed: a recorded run replays to
 // the same pixels on the same picture, and a failing effect writes nothing.
 #include "Fixtures.h"
+#include "RunCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
+using Outcome = CommandOutcome;
 
 class ApplyTest : public ::testing::Test {
 protected:
@@ -28,16 +25,8 @@ protected:
 
     Outcome Dozerid(const std::string& arguments)
     {
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME=" + scratch.Path("config")
-            + " " + DOZERID_PATH + " --plugins " + PLUGINS_DIR + " " + arguments + " 2>&1";
-        Outcome outcome;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-            outcome.output += buffer;
-        const int status = pclose(pipe);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return outcome;
+        return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME=" + scratch.Path("config") + " "
+            + DOZERID_PATH + " --plugins " + PLUGINS_DIR + " " + arguments);
     }
 
     fixtures::ScratchFolder scratch;

@@ -1,22 +1,18 @@
 // The engine plug-in played through the dozerid program, headless, with a test module.
 #include "Fixtures.h"
+#include "RunCommand.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
+using Outcome = CommandOutcome;
 
 std::string Contents(const fs::path& path)
 {
@@ -60,17 +56,9 @@ protected:
 
     Outcome Dozerid(const std::string& arguments)
     {
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + (root / "home").string()
+        return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + (root / "home").string()
             + " XDG_CONFIG_HOME=" + (root / "config").string() + " " + DOZERID_PATH + " --plugins "
-            + (root / "plugins").string() + " " + arguments + " 2>&1";
-        Outcome outcome;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-            outcome.output += buffer;
-        const int status = pclose(pipe);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return outcome;
+            + (root / "plugins").string() + " " + arguments);
     }
 
     Outcome PlayEngine(const std::string& params, const std::string& extra = "")

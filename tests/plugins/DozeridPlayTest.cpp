@@ -1,22 +1,18 @@
 // The auxiliary plug-ins played on image files through the dozerid program.
 #include "Fixtures.h"
+#include "RunCommand.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
+using Outcome = CommandOutcome;
 
 std::string Contents(const fs::path& path)
 {
@@ -64,16 +60,7 @@ protected:
 
     Outcome Dozerid(const std::string& arguments)
     {
-        const std::string command = std::string(DOZERID_PATH) + " --plugins " + (root / "plugins").string()
-            + " " + arguments + " 2>&1";
-        Outcome outcome;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-            outcome.output += buffer;
-        const int status = pclose(pipe);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return outcome;
+        return RunCommand(std::string(DOZERID_PATH) + " --plugins " + (root / "plugins").string() + " " + arguments);
     }
 
     // Plays event on the image with the parameters; the output and the recorded action go
