@@ -246,11 +246,7 @@ void VireoDlg::CreateControls()
     batchSizer->Add(batchNote, 0, wxEXPAND | wxALL, 5);
     batchGrid = new wxListBoxGrid(
         this, kBatchGridID, wxDefaultPosition, wxSize(300, 150), wxVSCROLL | wxBORDER_SUNKEN, false);
-    batchGrid->SetDefaultColSize(270);
-    batchGrid->SetDefaultRowSize(48);
-    batchGrid->SetColLabelSize(0);
-    batchGrid->SetRowLabelSize(0);
-    batchGrid->CreateGrid(1, 2, wxGrid::wxGridSelectRows);
+    batchGrid->CreateList(2, 270);
     batchSizer->Add(batchGrid, 0, wxEXPAND | wxALL, 5);
 
     batchButtonSizer = new wxBoxSizer(wxVERTICAL);

@@ -129,8 +129,7 @@ TEST_F(BatchDialogsTest, DeletingASetSelectsTheNextOrThePreviousOne)
     EXPECT_TRUE(Listed(load, kLoadList).empty());
     EXPECT_TRUE(Contents(load).empty());
     EXPECT_FALSE(Enabled(load, wxID_OK));
-    BatchSets sets;
-    EXPECT_EQ(sets.GetNextBatchSet(), "") << "every file is gone";
+    EXPECT_TRUE(ListBatchSets().empty()) << "every file is gone";
 }
 
 TEST_F(BatchDialogsTest, ASetThatCannotBeDeletedSaysSoAndStays)

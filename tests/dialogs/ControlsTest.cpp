@@ -24,9 +24,8 @@ struct GridWindow {
         , grid(new wxListBoxGrid(dialog, wxID_ANY, wxDefaultPosition, wxSize(300, 150),
               wxVSCROLL | wxBORDER_SUNKEN, hideSelection))
     {
-        grid->SetRowLabelSize(0);
-        grid->SetColLabelSize(0);
-        grid->CreateGrid(0, 1, wxGrid::wxGridSelectRows);
+        grid->CreateList(1, 270);
+        grid->DeleteAllRows();
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(grid);
         dialog->SetSizerAndFit(sizer);

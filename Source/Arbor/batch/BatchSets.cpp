@@ -107,6 +107,15 @@ std::string GetBatchPath()
     return folder + "/";
 }
 
+std::vector<std::string> ListBatchSets()
+{
+    std::vector<std::string> names;
+    BatchSets sets;
+    for (std::string name = sets.GetNextBatchSet(); !name.empty(); name = sets.GetNextBatchSet())
+        names.push_back(name);
+    return names;
+}
+
 std::string BatchSetNameProblem(const std::string& name)
 {
     if (name.empty())

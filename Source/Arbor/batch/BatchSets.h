@@ -11,10 +11,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // The batch set folder, "Norvane Dozerid Batch Sets" in the user's configuration folder,
 // ending with a slash; created when missing.
 std::string GetBatchPath();
+
+// The names of all batch sets, in the folder's order.
+std::vector<std::string> ListBatchSets();
 
 // Why name cannot name a batch set (it would leave the folder, or is empty); empty when it can.
 std::string BatchSetNameProblem(const std::string& name);

@@ -51,11 +51,7 @@ void LoadBatchDlg::CreateControls()
     topSizer->Add(new wxStaticText(this, wxID_STATIC, "Set Contents:"), 0, wxALIGN_RIGHT | wxALL, 5);
     contentsGrid = new wxListBoxGrid(
         this, kContentsID, wxDefaultPosition, wxSize(325, 150), wxVSCROLL | wxBORDER_SUNKEN, true);
-    contentsGrid->SetDefaultColSize(325);
-    contentsGrid->SetDefaultRowSize(48);
-    contentsGrid->SetRowLabelSize(0);
-    contentsGrid->SetColLabelSize(0);
-    contentsGrid->CreateGrid(1, 1, wxGrid::wxGridSelectRows);
+    contentsGrid->CreateList(1, 325);
     topSizer->Add(contentsGrid, 0, wxALIGN_CENTER_VERTICAL | wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
     // Exactly three entries of three lines show, and a selected one looks like the others.
@@ -67,8 +63,7 @@ void LoadBatchDlg::CreateControls()
     contentsGrid->SetSelectionBackground(contentsGrid->GetDefaultCellBackgroundColour());
     contentsGrid->SetSelectionForeground(contentsGrid->GetDefaultCellTextColour());
 
-    BatchSets sets;
-    for (std::string name = sets.GetNextBatchSet(); !name.empty(); name = sets.GetNextBatchSet())
+    for (const std::string& name : ListBatchSets())
         setList->Append(wxString::FromUTF8(name));
     if (!setList->IsEmpty()) {
         setList->SetSelection(0);

@@ -10,6 +10,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr wxWindowID kNameID = 10021;
@@ -53,8 +56,7 @@ void SaveBatchDlg::CreateControls()
     buttons->Add(save, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     buttons->Add(new wxButton(this, wxID_CANCEL, "&Cancel"), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
-    BatchSets sets;
-    for (std::string name = sets.GetNextBatchSet(); !name.empty(); name = sets.GetNextBatchSet())
+    for (const std::string& name : ListBatchSets())
         setList->Append(wxString::FromUTF8(name));
 }
 
@@ -79,11 +81,8 @@ void SaveBatchDlg::OnOkClick(wxCommandEvent&)
         wxMessageBox(wxString::FromUTF8(problem), kCaption, wxOK | wxICON_ERROR, this);
         return;
     }
-    BatchSets sets;
-    for (std::string existing = sets.GetNextBatchSet(); !existing.empty();
-         existing = sets.GetNextBatchSet()) {
-        if (existing != candidate)
-            continue;
+    const std::vector<std::string> existing = ListBatchSets();
+    if (std::find(existing.begin(), existing.end(), candidate) != existing.end()) {
         const int answer = wxMessageBox(
             wxString::Format("The batch set '%s' already exists. Do you want to replace it?", name), kCaption,
             wxYES_NO | wxCANCEL, this);
@@ -93,7 +92,6 @@ void SaveBatchDlg::OnOkClick(wxCommandEvent&)
             EndDialog(wxID_CANCEL);
             return;
         }
-        break;
     }
     chosenName = candidate;
     EndDialog(wxID_OK);

@@ -32,6 +32,15 @@ wxSize wxListBoxGrid::DoGetBestSize() const
     return wxSize(GetDefaultColSize() + kScrollBarRoom, wxGrid::DoGetBestSize().GetHeight());
 }
 
+void wxListBoxGrid::CreateList(int columns, int columnWidth)
+{
+    SetDefaultColSize(columnWidth);
+    SetDefaultRowSize(48);
+    SetColLabelSize(0);
+    SetRowLabelSize(0);
+    CreateGrid(1, columns, wxGridSelectRows);
+}
+
 int wxListBoxGrid::MeasureEntryHeight()
 {
     SetDefaultCellFont(GetFont());

@@ -12,6 +12,9 @@ public:
 
     bool HasFocus() const override { return false; }
 
+    // Creates the list: one row of columns, entries columnWidth wide and selected as whole
+    // rows, no labels.
+    void CreateList(int columns, int columnWidth);
     // Measures the height of a three-line entry in the grid's font and makes it the
     // default row height and the vertical scroll step; the grid is left without rows.
     // Returns that height.
