@@ -10,6 +10,7 @@
 #include "ImageFile.h"
 #include "ModalScript.h"
 #include "RecordedActions.h"
+#include "RunCommand.h"
 #include "Terminology.h"
 #include "TestEnvironment.h"
 #include "UserActions.h"
@@ -25,10 +26,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -38,10 +37,7 @@ namespace fs = std::filesystem;
 
 const char* const kModuleEvent = "Vireo Intake Sharpener 2";
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
+using Outcome = CommandOutcome;
 
 // The GUI library started in this process, for its keyboard and mouse of the display.
 class KeyboardOfTheDisplay {
@@ -126,17 +122,8 @@ protected:
     // The dozerid program on the image, headless unless display.
     Outcome Dozerid(const std::string& arguments, bool display = false)
     {
-        const std::string command
-            = std::string(display ? "timeout 60 " : "env -u DISPLAY -u WAYLAND_DISPLAY ") + DOZERID_PATH
-            + " --plugins " + (root / "plugins").string() + " " + arguments + " 2>&1";
-        Outcome outcome;
-        FILE* pipe = popen(command.c_str(), "r");
-        char buffer[512];
-        while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-            outcome.output += buffer;
-        const int status = pclose(pipe);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return outcome;
+        return RunCommand(std::string(display ? "timeout 60 " : "env -u DISPLAY -u WAYLAND_DISPLAY ") + DOZERID_PATH
+            + " --plugins " + (root / "plugins").string() + " " + arguments);
     }
 
     std::string Out(const std::string& name) const { return (root / name).string(); }
