@@ -11,6 +11,7 @@
 #include "ModalScript.h"
 #include "RecordedActions.h"
 #include "RunCommand.h"
+#include "TestFolder.h"
 #include "Terminology.h"
 #include "TestEnvironment.h"
 #include "UserActions.h"
@@ -29,7 +30,6 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -70,10 +70,7 @@ protected:
     {
         if (DisplayName().empty())
             GTEST_SKIP() << kNoDisplay;
-        root = fs::temp_directory_path()
-            / ("dozerid-dialog-" + std::to_string(getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = FreshTestFolder("dozerid-dialog");
         fs::create_directories(root / "plugins");
         fs::create_directories(root / "home");
         fs::create_directories(root / "config");

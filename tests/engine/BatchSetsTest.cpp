@@ -1,4 +1,5 @@
 #include "BatchSets.h"
+#include "TestFolder.h"
 #include "PlatformFixture.h"
 
 #include <filesystem>
@@ -14,19 +15,14 @@ class BatchSetsTest : public PlatformFixture {
 protected:
     BatchSetsTest()
     {
-        folder = fs::temp_directory_path()
-            / ("dozerid-batch-" + std::to_string(getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = FreshTestFolder("dozerid-batch");
         setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     }
     ~BatchSetsTest() override { fs::remove_all(folder); }
 
-    std::string FileText(const std::string& name)
+    std::string SetFileText(const std::string& name)
     {
-        std::ifstream in(GetBatchPath() + name + ".vrs", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return FileText(GetBatchPath() + name + ".vrs");
     }
 
     void WriteText(const std::string& name, const std::string& text)
@@ -60,7 +56,7 @@ TEST_F(BatchSetsTest, WritesTheLinesOfItsFormat)
     set.items.Add(new BatchItem("Vireo Studio Sharpener 2", "Creative", "Light", nullptr, 2));
     ASSERT_TRUE(set.Write("My Set"));
     EXPECT_TRUE(fs::exists(folder / "Norvane Dozerid Batch Sets" / "My Set.vrs"));
-    EXPECT_EQ(FileText("My Set"),
+    EXPECT_EQ(SetFileText("My Set"),
         "Vireo Palette 2\tWarm\tGentle\n"
         "Vireo Final Sharpener 2\tInkjet\tGlossy\t(W=1200)\t1200\t0\t0\t0\t0\ty\n"
         "Vireo Studio Sharpener 2\tCreative\tLight\t(Hide)\t0\t0\t0\t0\t0\tn\t2\n");

@@ -1,12 +1,12 @@
 // The engine plug-in played through the dozerid program, headless, with a test module.
 #include "Fixtures.h"
 #include "RunCommand.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -14,20 +14,11 @@ namespace fs = std::filesystem;
 
 using Outcome = CommandOutcome;
 
-std::string Contents(const fs::path& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path()
-            / ("dozerid-engine-" + std::to_string(getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = FreshTestFolder("dozerid-engine");
         fs::create_directories(root / "plugins");
         fs::create_directories(root / "home" / "Documents");
         fs::create_directories(root / "config");
@@ -85,12 +76,12 @@ TEST_F(EngineTest, ARecordedRunIsWrittenBack)
     const Outcome run = PlayEngine(R"({"VRAL": {"VlLs": []}, "VRFl": {"bool": true}, "VRCM": {"bool": true},
                                       "VRHE": {"bool": true}})");
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::string recorded = Contents(root / "recorded.json");
+    const std::string recorded = FileText(root / "recorded.json");
     EXPECT_NE(recorded.find("\"VRAL\": {\n          \"VlLs\": []"), std::string::npos) << recorded;
     EXPECT_NE(recorded.find("\"VRHE\": {\n          \"bool\": true"), std::string::npos) << recorded;
     EXPECT_TRUE(fs::exists(root / "out.png"));
     // The user defaults were stored after the successful run.
-    EXPECT_NE(Contents(root / "config" / "com.Norvane.Dozerid.json").find("\"MergeResults\": true"),
+    EXPECT_NE(FileText(root / "config" / "com.Norvane.Dozerid.json").find("\"MergeResults\": true"),
         std::string::npos);
 }
 
@@ -115,7 +106,7 @@ TEST_F(EngineTest, RecordedEntriesAreResolvedAndPlayed)
     const Outcome found = PlayEngine(withEffect("Narrow Edges"));
     EXPECT_EQ(found.status, 0) << found.output;
     EXPECT_TRUE(fs::exists(root / "out.png"));
-    EXPECT_NE(Contents(root / "recorded.json").find("\"TEXT\": \"Narrow Edges\""), std::string::npos);
+    EXPECT_NE(FileText(root / "recorded.json").find("\"TEXT\": \"Narrow Edges\""), std::string::npos);
 }
 
 TEST_F(EngineTest, TheDialogNeedsADisplay)
@@ -135,7 +126,7 @@ TEST_F(EngineTest, TheRunLogIsWrittenOnlyWhenItsFileExists)
 
     std::ofstream(log).close();
     ASSERT_EQ(PlayEngine(R"({"VRAL": {"VlLs": []}})").status, 0);
-    const std::string lines = Contents(log);
+    const std::string lines = FileText(log);
     for (const char* line : {"NV Dozerid entry: PS Photoshop/Do It",
              "Initial Image: 1.44 x 1.44 (100 ppi) 8-bit RGB", "  Module: Vireo Intake Sharpener 2",
              "    Set: Sample Capture", "Final Image: 1.44 x 1.44 (100 ppi) 8-bit RGB", "    Layers: 0",
@@ -144,7 +135,7 @@ TEST_F(EngineTest, TheRunLogIsWrittenOnlyWhenItsFileExists)
     EXPECT_EQ(lines.substr(0, 2), "20") << "lines start with their time stamp";
 
     ASSERT_EQ(PlayEngine(R"({"VRAL": {"VlLs": []}})").status, 0);
-    EXPECT_GT(Contents(log).size(), lines.size()) << "every run appends";
+    EXPECT_GT(FileText(log).size(), lines.size()) << "every run appends";
 }
 
 } // namespace

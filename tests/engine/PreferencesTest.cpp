@@ -1,4 +1,5 @@
 #include "Preferences.h"
+#include "TestFolder.h"
 #include "VireoParams.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +20,7 @@ class PreferencesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path()
-            / ("dozerid-prefs-" + std::to_string(getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = FreshTestFolder("dozerid-prefs");
         setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -157,8 +154,7 @@ TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndTheDefaultsServe)
             kept.push_back(entry.path());
     }
     ASSERT_EQ(kept.size(), 1u);
-    std::ifstream in(kept.front());
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"Module\": \"Vireo Pal");
+    EXPECT_EQ(FileText(kept.front()), "{\"Module\": \"Vireo Pal");
     EXPECT_TRUE(store.Write("Module", "Vireo Palette 2"));
     EXPECT_EQ(store.Read("Module", ""), "Vireo Palette 2");
 }

@@ -1,12 +1,12 @@
 // The auxiliary plug-ins played on image files through the dozerid program.
 #include "Fixtures.h"
 #include "RunCommand.h"
+#include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -14,20 +14,11 @@ namespace fs = std::filesystem;
 
 using Outcome = CommandOutcome;
 
-std::string Contents(const fs::path& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class DozeridPlayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path()
-            / ("dozerid-aux-play-" + std::to_string(getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = FreshTestFolder("dozerid-aux-play");
         fs::create_directories(root / "plugins");
         for (const char* name :
             {"ImageDataReader", "ProcessorPlugin", "HistogramReader", "HistogramCurves"}) {
@@ -108,7 +99,7 @@ TEST_F(DozeridPlayTest, EachPluginPlaysOnAnImageWithAParametersFile)
         const fixtures::Image result = fixtures::ReadImage(Out(c.name));
         EXPECT_EQ(result.samples != original.samples, c.changesPixels) << c.name;
         if (c.recorded != nullptr) {
-            const std::string recorded = Contents(root / (std::string(c.name) + "-recorded.json"));
+            const std::string recorded = FileText(root / (std::string(c.name) + "-recorded.json"));
             EXPECT_NE(recorded.find(c.recorded), std::string::npos) << c.name << ": " << recorded;
         }
     }
