@@ -1,13 +1,12 @@
 #include "DialogFixture.h"
 #include "ControlIds.h"
 
-#include "ModuleIntake.h"
+#include "ModuleStandIn.h"
 #include "ModuleTables.h"
 #include "Terminology.h"
 
 #include <wx/app.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -41,16 +40,7 @@ void DialogTest::SetUp()
     host.AddCommand(platform::StringIDToTypeID("Vireo 2"),
         [](platform::Host&, const platform::ActionDescriptor& request, PIDialogPlayOptions,
             platform::ActionDescriptor&) {
-            ModuleDataCallback callback = nullptr;
-            void* callbackData = nullptr;
-            std::memcpy(&callback,
-                request.Get<platform::RawData>(platform::StringIDToTypeID("GetModuleData"))->bytes.data(),
-                sizeof callback);
-            std::memcpy(&callbackData,
-                request.Get<platform::RawData>(platform::StringIDToTypeID("CallbackData"))->bytes.data(),
-                sizeof callbackData);
-            PROCESSMODULEDATA record {callbackData, moduleType, moduleID, actions, actionCount, messages};
-            callback(&record);
+            AnswerModuleRequest(request, {nullptr, moduleType, moduleID, actions, actionCount, messages});
         });
 }
 

@@ -1,12 +1,11 @@
 // The run's registry built from module data, and the recorded parameters.
 #include "DescriptorJson.h"
-#include "ModuleIntake.h"
+#include "ModuleStandIn.h"
 #include "ModuleTables.h"
 #include "PlatformFixture.h"
 #include "Terminology.h"
 #include "VireoParams.h"
 
-#include <cstring>
 
 namespace {
 
@@ -22,16 +21,7 @@ protected:
         host.AddCommand(platform::StringIDToTypeID("Vireo 2"),
             [this](platform::Host&, const ActionDescriptor& request, PIDialogPlayOptions, ActionDescriptor&) {
                 ++requests;
-                ModuleDataCallback callback = nullptr;
-                void* callbackData = nullptr;
-                std::memcpy(&callback,
-                    request.Get<platform::RawData>(platform::StringIDToTypeID("GetModuleData"))->bytes.data(),
-                    sizeof callback);
-                std::memcpy(&callbackData,
-                    request.Get<platform::RawData>(platform::StringIDToTypeID("CallbackData"))->bytes.data(),
-                    sizeof callbackData);
-                PROCESSMODULEDATA record {callbackData, 10, moduleID, actions, actionCount, messages};
-                callback(&record);
+                AnswerModuleRequest(request, {nullptr, 10, moduleID, actions, actionCount, messages});
             });
     }
 
