@@ -149,6 +149,19 @@ protected:
         return outcome;
     }
 
+    // dozerid apply with the options given, and dozerid replay of recorded.json, make the
+    // pixels the dialog's run wrote to dialog.png.
+    void ExpectApplyAndReplayMakeTheDialogsResult(const std::string& options)
+    {
+        const Outcome apply = Dozerid("apply " + image + " -o " + Out("apply.png") + options);
+        ASSERT_EQ(apply.status, 0) << apply.output;
+        ExpectSamePixels(Out("apply.png"), Out("dialog.png"));
+        const Outcome replay
+            = Dozerid("replay " + Out("recorded.json") + " " + image + " -o " + Out("replay.png"));
+        ASSERT_EQ(replay.status, 0) << replay.output;
+        ExpectSamePixels(Out("replay.png"), Out("dialog.png"));
+    }
+
     static bool SamePixels(const std::string& one, const std::string& other)
     {
         const fixtures::Image a = fixtures::ReadImage(one);
@@ -240,13 +253,7 @@ TEST_F(EndToEndTest, WhatTheDialogRunsIsWhatApplyAndReplayMake)
         SCOPED_TRACE(road.name);
         ASSERT_EQ(RunWithDialog(road.choices, Out("dialog.png"), Out("recorded.json")), piNoErr);
         EXPECT_FALSE(SamePixels(image, Out("dialog.png"))) << "the run changed the image";
-        const Outcome apply = Dozerid("apply " + image + " -o " + Out("apply.png") + " " + road.apply);
-        ASSERT_EQ(apply.status, 0) << apply.output;
-        ExpectSamePixels(Out("apply.png"), Out("dialog.png"));
-        const Outcome replay
-            = Dozerid("replay " + Out("recorded.json") + " " + image + " -o " + Out("replay.png"));
-        ASSERT_EQ(replay.status, 0) << replay.output;
-        ExpectSamePixels(Out("replay.png"), Out("dialog.png"));
+        ExpectApplyAndReplayMakeTheDialogsResult(std::string(" ") + road.apply);
     }
 }
 
@@ -287,13 +294,7 @@ TEST_F(EndToEndTest, ApplyWithTheDialogRunsWhatTheUserConfirms)
         "apply --dialog " + image + " -o " + Out("dialog.png") + " --record " + Out("recorded.json") + named,
         'o', wxMOD_ALT);
     ASSERT_EQ(confirmed.status, 0) << confirmed.output;
-    const Outcome apply = Dozerid("apply " + image + " -o " + Out("apply.png") + named);
-    ASSERT_EQ(apply.status, 0) << apply.output;
-    ExpectSamePixels(Out("apply.png"), Out("dialog.png"));
-    const Outcome replay
-        = Dozerid("replay " + Out("recorded.json") + " " + image + " -o " + Out("replay.png"));
-    ASSERT_EQ(replay.status, 0) << replay.output;
-    ExpectSamePixels(Out("replay.png"), Out("dialog.png"));
+    ExpectApplyAndReplayMakeTheDialogsResult(named);
 
     const Outcome cancelled
         = DozeridAnswering("apply --dialog " + image + " -o " + Out("cancelled.png") + named, WXK_ESCAPE, 0);
