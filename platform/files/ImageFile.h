@@ -14,7 +14,7 @@ namespace platform {
 // Grayscale images of 8 or 16 bits open fully; CMYK and Lab images open with their mode and
 // samples. The history holds one state, "Open". Throws FileError naming the file and the
 // reason: missing, unreadable, not an image, an unsupported format or sample format, damaged
-// or truncated, or too large (more than 30000 pixels on a side or 1 gigapixel).
+// or truncated, or too large (more than 30000 pixels on a side or 250 megapixels).
 Document OpenImage(const std::string& path);
 
 // Saves the composite of the document in the format of the path's extension (.png, .jpg,

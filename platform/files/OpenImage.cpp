@@ -19,7 +19,9 @@ namespace platform {
 namespace {
 
 constexpr int kMaxSide = 30000;
-constexpr uint64_t kMaxPixels = 1'000'000'000;
+// Samples are held as 32-bit floats: an RGB layer of this size takes 3 GB, and effects keep
+// several layers and copies of the picture at once.
+constexpr uint64_t kMaxPixels = 250'000'000;
 constexpr double kDefaultResolution = 72.0;
 // What libvips reports, in pixels per millimetre, for a file without a resolution: 1 for most
 // formats, 72 ppi rounded to 2.834 for PNG.
@@ -75,7 +77,7 @@ void CheckSize(const VipsImage* image)
         return;
     throw std::runtime_error("the image is too large (" + std::to_string(image->Xsize) + " x "
         + std::to_string(image->Ysize) + " pixels; at most " + std::to_string(kMaxSide)
-        + " pixels on a side and 1 gigapixel open)");
+        + " pixels on a side and 250 megapixels)");
 }
 
 const char* SampleFormatName(VipsBandFormat format)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 #include <vips/vips.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -59,6 +60,18 @@ Image FromVips(VipsImage* loaded)
                 .assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
     }
     return result;
+}
+
+void AppendChunk(Bytes& png, const char* type, const Bytes& data)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<uint8_t>(data.size() >> shift));
+    Bytes body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    png.insert(png.end(), body.begin(), body.end());
+    const uLong crc = crc32(0, body.data(), static_cast<uInt>(body.size()));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(static_cast<uint8_t>(crc >> shift));
 }
 
 } // namespace
@@ -345,6 +358,25 @@ platform::Pixels Levels(int width, int height, int channels, int depth, const st
     for (std::size_t i = 0; i < samples.size(); ++i)
         raster->samples[i] = static_cast<float>(samples[i]) / max;
     return raster;
+}
+
+Bytes PlainPng(uint32_t width, uint32_t height)
+{
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    for (uint32_t value : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<uint8_t>(value >> shift));
+    header.insert(header.end(), {8, 0, 0, 0, 0}); // 8-bit gray
+    AppendChunk(png, "IHDR", header);
+    const Bytes row = {0, 0};
+    Bytes compressed(compressBound(row.size()));
+    uLongf size = compressed.size();
+    compress(compressed.data(), &size, row.data(), row.size());
+    compressed.resize(size);
+    AppendChunk(png, "IDAT", compressed);
+    AppendChunk(png, "IEND", {});
+    return png;
 }
 
 } // namespace fixtures

@@ -139,39 +139,6 @@ TEST(OpenImage, OpensCmykAndLabWithTheirChannels)
     }
 }
 
-void AppendChunk(Bytes& png, const char* type, const Bytes& data)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        png.push_back(static_cast<uint8_t>(data.size() >> shift));
-    Bytes body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    png.insert(png.end(), body.begin(), body.end());
-    const uLong crc = crc32(0, body.data(), static_cast<uInt>(body.size()));
-    for (int shift = 24; shift >= 0; shift -= 8)
-        png.push_back(static_cast<uint8_t>(crc >> shift));
-}
-
-// An 8-bit gray PNG without resolution whose pixel data is one row of one black pixel: complete
-// for 1 x 1, a header claiming more than the data for anything larger.
-Bytes PlainPng(uint32_t width, uint32_t height)
-{
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    for (uint32_t value : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            header.push_back(static_cast<uint8_t>(value >> shift));
-    header.insert(header.end(), {8, 0, 0, 0, 0}); // 8-bit gray
-    AppendChunk(png, "IHDR", header);
-    const Bytes row = {0, 0};
-    Bytes compressed(compressBound(row.size()));
-    uLongf size = compressed.size();
-    compress(compressed.data(), &size, row.data(), row.size());
-    compressed.resize(size);
-    AppendChunk(png, "IDAT", compressed);
-    AppendChunk(png, "IEND", {});
-    return png;
-}
-
 TEST(OpenImage, ReadsHandMadeFilesWithoutResolutionAt72Ppi)
 {
     // 3 x 1 gray, 8 bits, one uncompressed strip, no resolution tags.
@@ -199,7 +166,7 @@ TEST(OpenImage, ReadsHandMadeFilesWithoutResolutionAt72Ppi)
     EXPECT_EQ(layer.pixels->samples, (std::vector<float> {0.0f, 128.0f / 255.0f, 1.0f}));
 
     const std::string png = folder.Path("plain.png");
-    fixtures::WriteFile(png, PlainPng(1, 1));
+    fixtures::WriteFile(png, fixtures::PlainPng(1, 1));
     EXPECT_EQ(platform::OpenImage(png).content.resolution, 72.0);
 }
 
@@ -235,7 +202,10 @@ TEST(OpenImage, RefusesFilesWithTheFileAndTheReason)
             },
             "32-bit float"},
         {"too wide, refused before decoding", "wide.png",
-            [](const std::string& path) { fixtures::WriteFile(path, PlainPng(40000, 1)); }, "too large"},
+            [](const std::string& path) { fixtures::WriteFile(path, fixtures::PlainPng(40000, 1)); }, "too large"},
+        {"too many pixels, refused before decoding", "huge.png",
+            [](const std::string& path) { fixtures::WriteFile(path, fixtures::PlainPng(30000, 30000)); },
+            "too large (30000 x 30000 pixels; at most 30000 pixels on a side and 250 megapixels)"},
         {"another image format", "native.v",
             [](const std::string& path) {
                 fixtures::WriteImage(path, fixtures::Pattern(2, 2, 3, 8, false), false);

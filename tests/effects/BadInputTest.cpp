@@ -1,0 +1,210 @@
+// dozerid given what it cannot work with: every case ends with a message that says what is
+// wrong and a non-zero exit, and leaves every file as it was: no output, not even a partial
+// one, and the input, the preferences and the batch sets untouched.
+#include "Fixtures.h"
+#include "RunCommand.h"
+#include "VipsSupport.h"
+
+#include <gtest/gtest.h>
+#include <vips/vips.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Outcome = CommandOutcome;
+using fixtures::Bytes;
+
+const char* const kWarmLight = " --module \"Vireo Palette 2\" --set \"Warm And Cool\" --effect \"Warm Light\"";
+
+// Every file below root with its contents.
+std::map<std::string, Bytes> FilesBelow(const fs::path& root)
+{
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), root).string()] = fixtures::ReadFile(entry.path().string());
+    }
+    return files;
+}
+
+// An image of the samples given, written by libvips in the format of path's extension.
+void WriteVipsImage(const std::string& path, const void* samples, std::size_t size, int bands, VipsBandFormat format,
+    VipsInterpretation interpretation)
+{
+    platform::EnsureVips();
+    platform::VipsImagePtr image(vips_image_new_from_memory_copy(samples, size, 2, 1, bands, format));
+    image->Type = interpretation;
+    ASSERT_EQ(vips_image_write_to_file(image.get(), path.c_str(), nullptr), 0) << platform::TakeVipsError();
+}
+
+class BadInputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(scratch.Path("out"));
+        fixtures::Image picture = fixtures::Pattern(120, 80, 3, 8, false);
+        picture.ppi = 300;
+        photo = scratch.Path("photo.png");
+        fixtures::WriteImage(photo, picture, false);
+        // What a user has before the failing run: preferences from an earlier run and a batch set.
+        const Outcome earlier = Dozerid("apply " + photo + " -o " + scratch.Path("earlier.png") + kWarmLight);
+        ASSERT_EQ(earlier.status, 0) << earlier.output;
+        fs::remove(scratch.Path("earlier.png"));
+        fs::create_directories(scratch.Path("config/Norvane Dozerid Batch Sets"));
+        fixtures::WriteFile(scratch.Path("config/Norvane Dozerid Batch Sets/Web.vrs"),
+            Text("Vireo Palette 2\tWarm And Cool\tWarm Light\n"));
+    }
+
+    static Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+    Outcome Dozerid(const std::string& arguments, const std::string& prefix = "")
+    {
+        return RunCommand(prefix + "env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME=" + scratch.Path("config")
+            + " " + DOZERID_PATH + " --plugins " + PLUGINS_DIR + " " + arguments);
+    }
+
+    // Runs dozerid with the arguments made by prepare (after it has written its files) and
+    // expects the failure to be explained by message and to have changed no file at all.
+    void ExpectRefusedWithNothingChanged(const std::function<std::string()>& prepare, const std::string& message,
+        const std::string& prefix = "")
+    {
+        const std::string arguments = prepare();
+        const std::map<std::string, Bytes> before = FilesBelow(scratch.Path(""));
+        const Outcome run = Dozerid(arguments, prefix);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(message), std::string::npos) << "expected \"" << message << "\" in\n" << run.output;
+        EXPECT_TRUE(FilesBelow(scratch.Path("")) == before) << "a file was written, changed or removed";
+    }
+
+    fixtures::ScratchFolder scratch;
+    std::string photo;
+};
+
+TEST_F(BadInputTest, ImagesThatCannotBeWorkedOnAreRefused)
+{
+    const std::string out = " -o " + scratch.Path("out/result.png") + kWarmLight;
+    const struct {
+        const char* name;
+        std::function<std::string()> prepare;
+        const char* message;
+    } cases[] = {
+        {"truncated JPEG",
+            [&] {
+                const std::string whole = scratch.Path("whole.jpg");
+                fixtures::WriteImage(whole, fixtures::Pattern(120, 80, 3, 8, false), false);
+                const Bytes bytes = fixtures::ReadFile(whole);
+                fixtures::WriteFile(scratch.Path("cut.jpg"), Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2)));
+                return "apply " + scratch.Path("cut.jpg") + out;
+            },
+            "damaged or truncated"},
+        {"CMYK TIFF",
+            [&] {
+                const uint8_t cmyk[] = {0, 64, 128, 255, 10, 20, 30, 40};
+                WriteVipsImage(scratch.Path("print.tif"), cmyk, sizeof cmyk, 4, VIPS_FORMAT_UCHAR,
+                    VIPS_INTERPRETATION_CMYK);
+                return "apply " + scratch.Path("print.tif") + out;
+            },
+            "works on RGB and Grayscale documents; \"print.tif\" is CMYK"},
+        {"Lab TIFF",
+            [&] {
+                // L from 0 to 32767, a and b signed: 16-bit Lab as TIFF keeps it.
+                const int16_t lab[] = {16384, 1000, -1000, 26000, 0, 2000};
+                WriteVipsImage(
+                    scratch.Path("lab.tif"), lab, sizeof lab, 3, VIPS_FORMAT_SHORT, VIPS_INTERPRETATION_LABS);
+                return "apply " + scratch.Path("lab.tif") + out;
+            },
+            "works on RGB and Grayscale documents; \"lab.tif\" is Lab"},
+        {"32-bit float image",
+            [&] {
+                const float gray[] = {0.5f, 0.25f};
+                WriteVipsImage(scratch.Path("float.tif"), gray, sizeof gray, 1, VIPS_FORMAT_FLOAT,
+                    VIPS_INTERPRETATION_B_W);
+                return "apply " + scratch.Path("float.tif") + out;
+            },
+            "unsupported sample format (32-bit float"},
+        {"30000 x 30000 pixels",
+            [&] {
+                fixtures::WriteFile(scratch.Path("huge.png"), fixtures::PlainPng(30000, 30000));
+                return "apply " + scratch.Path("huge.png") + out;
+            },
+            "the image is too large (30000 x 30000 pixels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRefusedWithNothingChanged(c.prepare, c.message);
+    }
+}
+
+TEST_F(BadInputTest, BatchesAndRecordingsNamingWhatIsNotThereAreRefused)
+{
+    const std::string out = " -o " + scratch.Path("out/result.png");
+    const std::string recorded = scratch.Path("recorded.json");
+    const Outcome record = Dozerid("apply " + photo + " -o " + scratch.Path("recorded.png") + " --record " + recorded
+        + kWarmLight);
+    ASSERT_EQ(record.status, 0) << record.output;
+    const Bytes recording = fixtures::ReadFile(recorded);
+    const std::string text(recording.begin(), recording.end());
+    const auto rewritten = [&](const std::string& from, const std::string& to) {
+        std::string changed = text;
+        const std::size_t at = changed.find(from);
+        EXPECT_NE(at, std::string::npos) << from << " in " << text;
+        return changed.replace(at, from.size(), to);
+    };
+    const struct {
+        const char* name;
+        std::function<std::string()> prepare;
+        const char* message;
+    } cases[] = {
+        {"batch set with an effect that does not exist",
+            [&] {
+                fixtures::WriteFile(scratch.Path("gone.vrs"),
+                    Text("Vireo Palette 2\tWarm And Cool\tWarm Light\nVireo Palette 2\tWarm And Cool\tScorching\n"));
+                return "apply " + photo + out + " --batch " + scratch.Path("gone.vrs");
+            },
+            "The effect Vireo Palette 2/Warm And Cool/Scorching is not available for this image."},
+        {"recording from another version of the file format",
+            [&] {
+                fixtures::WriteFile(scratch.Path("v9.json"), Text(rewritten("\"dozeridActions\": 1", "\"dozeridActions\": 9")));
+                return "replay " + scratch.Path("v9.json") + " " + photo + out;
+            },
+            "not a recorded action file of this version"},
+        {"recording of an effect another version of the module had",
+            [&] {
+                fixtures::WriteFile(scratch.Path("old.json"), Text(rewritten("\"Warm Light\"", "\"Warm Glow\"")));
+                return "replay " + scratch.Path("old.json") + " " + photo + out;
+            },
+            "The effect Vireo Palette 2/Warm And Cool/Warm Glow is not available for this image."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRefusedWithNothingChanged(c.prepare, c.message);
+    }
+}
+
+TEST_F(BadInputTest, AnOutputFolderThatCannotTakeTheFileLeavesNothingBehind)
+{
+    // The read-only folder keeps out anyone but the superuser, so the superuser runs the
+    // program as nobody; the full disk is a file size limit, which makes writes fail as a
+    // full disk does (with the limit's signal ignored, as a shell passes it on).
+    fs::permissions(scratch.Path(""), fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+            | fs::perms::others_exec,
+        fs::perm_options::add);
+    fs::permissions(scratch.Path("out"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
+            | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string asSomeoneElse = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    ExpectRefusedWithNothingChanged(
+        [&] { return "apply " + photo + " -o " + scratch.Path("out/result.png") + kWarmLight; }, "cannot save",
+        asSomeoneElse);
+    fs::permissions(scratch.Path("out"), fs::perms::owner_all, fs::perm_options::add);
+
+    ExpectRefusedWithNothingChanged(
+        [&] { return "apply " + photo + " -o " + scratch.Path("out/result.png") + kWarmLight; },
+        "File too large", "trap '' XFSZ; ulimit -f 0; ");
+}
+
+} // namespace
