@@ -42,6 +42,14 @@ void WriteVipsImage(const std::string& path, const void* samples, std::size_t si
     ASSERT_EQ(vips_image_write_to_file(image.get(), path.c_str(), nullptr), 0) << platform::TakeVipsError();
 }
 
+// A run that must be refused: prepare writes its files and gives the arguments; message is
+// what the refusal must say.
+struct RefusedRun {
+    const char* name;
+    std::function<std::string()> prepare;
+    const char* message;
+};
+
 class BadInputTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,6 +89,14 @@ protected:
         EXPECT_TRUE(FilesBelow(scratch.Path("")) == before) << "a file was written, changed or removed";
     }
 
+    template <std::size_t count> void ExpectEachRefusedWithNothingChanged(const RefusedRun (&runs)[count])
+    {
+        for (const RefusedRun& run : runs) {
+            SCOPED_TRACE(run.name);
+            ExpectRefusedWithNothingChanged(run.prepare, run.message);
+        }
+    }
+
     fixtures::ScratchFolder scratch;
     std::string photo;
 };
@@ -88,11 +104,7 @@ protected:
 TEST_F(BadInputTest, ImagesThatCannotBeWorkedOnAreRefused)
 {
     const std::string out = " -o " + scratch.Path("out/result.png") + kWarmLight;
-    const struct {
-        const char* name;
-        std::function<std::string()> prepare;
-        const char* message;
-    } cases[] = {
+    const RefusedRun cases[] = {
         {"truncated JPEG",
             [&] {
                 const std::string whole = scratch.Path("whole.jpg");
@@ -134,10 +146,7 @@ TEST_F(BadInputTest, ImagesThatCannotBeWorkedOnAreRefused)
             },
             "the image is too large (30000 x 30000 pixels"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectRefusedWithNothingChanged(c.prepare, c.message);
-    }
+    ExpectEachRefusedWithNothingChanged(cases);
 }
 
 TEST_F(BadInputTest, BatchesAndRecordingsNamingWhatIsNotThereAreRefused)
@@ -155,11 +164,7 @@ TEST_F(BadInputTest, BatchesAndRecordingsNamingWhatIsNotThereAreRefused)
         EXPECT_NE(at, std::string::npos) << from << " in " << text;
         return changed.replace(at, from.size(), to);
     };
-    const struct {
-        const char* name;
-        std::function<std::string()> prepare;
-        const char* message;
-    } cases[] = {
+    const RefusedRun cases[] = {
         {"batch set with an effect that does not exist",
             [&] {
                 fixtures::WriteFile(scratch.Path("gone.vrs"),
@@ -180,10 +185,7 @@ TEST_F(BadInputTest, BatchesAndRecordingsNamingWhatIsNotThereAreRefused)
             },
             "The effect Vireo Palette 2/Warm And Cool/Warm Glow is not available for this image."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectRefusedWithNothingChanged(c.prepare, c.message);
-    }
+    ExpectEachRefusedWithNothingChanged(cases);
 }
 
 TEST_F(BadInputTest, AnOutputFolderThatCannotTakeTheFileLeavesNothingBehind)
