@@ -8,6 +8,7 @@
 #include "PIUGetInfo.h"
 #include "RegistryListing.h"
 #include "RunLog.h"
+#include "SaveCheck.h"
 #include "VireoDlg.h"
 #include "VireoParams.h"
 
@@ -175,12 +176,16 @@ int32_t Run(const char* caller, const char* selector, PIActionParameters* parame
         sPSRegistry->Erase("NV-Processor");
 
         if (log.Enabled()) {
+            bool saved = true;
             if (result == 0) {
                 LogImageFacts("Final");
                 LogDocumentFacts();
+                saved = LogSaveTest();
             }
             LogInfo("Return value: %d", result);
             LogInfo("NV Dozerid exit:  %s/%s\n", caller, selector);
+            if (!saved)
+                LogDocumentDump();
         }
     }
     return result;

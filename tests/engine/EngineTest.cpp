@@ -24,6 +24,8 @@ protected:
         fs::create_directories(root / "config");
         std::ofstream(root / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
         Install(ENGINE_DIR, "DozudarEngine");
+        fs::create_directories(root / "tmp");
+        temporaryFolder = (root / "tmp").string();
         image = (root / "in.png").string();
         fixtures::Image picture = fixtures::Pattern(2, 2, 3, 8, false);
         picture.ppi = 100;
@@ -48,8 +50,8 @@ protected:
     Outcome Dozerid(const std::string& arguments)
     {
         return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY HOME=" + (root / "home").string()
-            + " XDG_CONFIG_HOME=" + (root / "config").string() + " " + DOZERID_PATH + " --plugins "
-            + (root / "plugins").string() + " " + arguments);
+            + " XDG_CONFIG_HOME=" + (root / "config").string() + " TMPDIR=" + temporaryFolder + " "
+            + DOZERID_PATH + " --plugins " + (root / "plugins").string() + " " + arguments);
     }
 
     Outcome PlayEngine(const std::string& params, const std::string& extra = "")
@@ -59,6 +61,7 @@ protected:
     }
 
     fs::path root;
+    std::string temporaryFolder;
     std::string image;
 };
 
@@ -136,6 +139,35 @@ TEST_F(EngineTest, TheRunLogIsWrittenOnlyWhenItsFileExists)
 
     ASSERT_EQ(PlayEngine(R"({"VRAL": {"VlLs": []}})").status, 0);
     EXPECT_GT(FileText(log).size(), lines.size()) << "every run appends";
+}
+
+TEST_F(EngineTest, TheRunLogEndsWithTheSaveTest)
+{
+    Install(TEST_MODULE_DIR, "TestModule");
+    const fs::path log = root / "home" / "Documents" / "DODadoroz-Log.txt";
+    std::ofstream(log).close();
+    ASSERT_EQ(PlayEngine(R"({"VRAL": {"VlLs": []}})").status, 0);
+    const std::string saved = FileText(log);
+    EXPECT_NE(saved.find("    Save test: success\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Document Info"), std::string::npos) << saved;
+    EXPECT_TRUE(fs::is_empty(temporaryFolder)) << "no temporary file is left";
+
+    // A temporary folder that is a file makes the save test fail; the dump follows the exit line.
+    std::ofstream(log).close();
+    temporaryFolder = image;
+    ASSERT_EQ(PlayEngine(R"({"VRAL": {"VlLs": []}})").status, 0)
+        << "the save test leaves the result as it was";
+    const std::string failed = FileText(log);
+    std::size_t at = 0;
+    for (const char* line : {"    Save test: -36\n", "there is no temporary folder: Not a directory\n",
+             "Return value: 0\n", "NV Dozerid exit:  PS Photoshop/Do It\n", "Document Info\n",
+             "  keyTitle(typeChar) = in.png\n", "  keyNumberOfLayers(typeInteger) = 0\n",
+             "  keyNumberOfChannels(typeInteger) = 3\n", "Channel 1 Info\n", "  keyName(typeChar) = Red\n",
+             "Channel 3 Info\n", "  keyName(typeChar) = Blue\n"}) {
+        at = failed.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "in order: " << line << "\n" << failed;
+    }
+    EXPECT_EQ(failed.find("Layer 1 Info"), std::string::npos) << "the image has its background only";
 }
 
 } // namespace

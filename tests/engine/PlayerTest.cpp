@@ -1,6 +1,7 @@
 // Playing parsed effects through the platform: what the host receives, failures,
 // interruption, and the processor that brings a duplicated document back.
 #include "ActionFileCompiler.h"
+#include "CollectingLog.h"
 #include "CommandError.h"
 #include "DescriptorJson.h"
 #include "ModuleSeeds.h"
@@ -8,8 +9,6 @@
 #include "PlayAction.h"
 #include "Scrambler.h"
 #include "Terminology.h"
-
-#include <wx/log.h>
 
 #include <memory>
 
@@ -19,22 +18,9 @@ using platform::ActionDescriptor;
 using platform::FourCharCode;
 using platform::Json;
 
-// Collects error lines.
-class CollectingLog : public wxLog {
-public:
-    std::vector<std::string> lines;
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
-    {
-        lines.push_back(message.utf8_string());
-    }
-};
-
 class PlayerTest : public PlatformFixture {
 protected:
     PlayerTest()
-        : previous(wxLog::SetActiveTarget(&log))
     {
         // "record": keeps what it was played with; "fail": refuses.
         host.AddCommand(platform::StringIDToTypeID("record"),
@@ -48,7 +34,6 @@ protected:
                 throw platform::CommandError(piParamErr, "the test command refuses");
             });
     }
-    ~PlayerTest() override { wxLog::SetActiveTarget(previous); }
 
     // The first effect of an action file given as its readable source.
     const ActionSet* Effect(const std::string& steps)
@@ -63,7 +48,6 @@ protected:
     }
 
     CollectingLog log;
-    wxLog* previous;
     std::unique_ptr<ActionFile> file;
     std::vector<Json> played;
     std::vector<PIDialogPlayOptions> options_;
