@@ -48,7 +48,8 @@ std::vector<RecordedStep> ReadRecordedActions(const std::string& path)
     Json json;
     try {
         json = Json::parse(in);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Not only syntax errors: a number too large for any type is refused as well.
         throw std::runtime_error(path + ": not a recorded action file: " + error.what());
     }
     if (!json.is_object() || json.value(kFormatKey, 0) != kFormatVersion || !json.contains("steps")

@@ -22,7 +22,7 @@ SourceJson SourceValue::Load(const std::string& path)
         throw SourceError(path, "", "cannot be opened");
     try {
         return SourceJson::parse(stream);
-    } catch (const SourceJson::parse_error& error) {
+    } catch (const SourceJson::exception& error) {
         throw SourceError(path, "", error.what());
     }
 }
