@@ -52,8 +52,9 @@ std::vector<RecordedStep> ReadRecordedActions(const std::string& path)
         // Not only syntax errors: a number too large for any type is refused as well.
         throw std::runtime_error(path + ": not a recorded action file: " + error.what());
     }
-    if (!json.is_object() || json.value(kFormatKey, 0) != kFormatVersion || !json.contains("steps")
-        || !json["steps"].is_array())
+    // Compared as JSON values, so a version of another type is refused rather than converted.
+    if (!json.is_object() || !json.contains(kFormatKey) || json[kFormatKey] != kFormatVersion
+        || !json.contains("steps") || !json["steps"].is_array())
         throw std::runtime_error(path + ": not a recorded action file of this version (expected \""
             + std::string(kFormatKey) + "\": " + std::to_string(kFormatVersion) + " and a list of steps)");
     std::vector<RecordedStep> steps;
