@@ -1,6 +1,7 @@
 #include "Execution.h"
 
 #include "CollectedErrors.h"
+#include "HostPlays.h"
 #include "HostQueries.h"
 #include "PIUGetInfo.h"
 #include "PlayAction.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr DescriptorKeyID kNull = PI_CODE('n', 'u', 'l', 'l');
 constexpr DescriptorKeyID kTo = PI_CODE('T', ' ', ' ', ' ');
 constexpr DescriptorClassID kDocument = PI_CODE('D', 'c', 'm', 'n');
 constexpr DescriptorClassID kLayer = PI_CODE('L', 'y', 'r', ' ');
@@ -21,42 +21,6 @@ constexpr DescriptorEnumTypeID kOrdinal = PI_CODE('O', 'r', 'd', 'n');
 constexpr DescriptorEnumID kTarget = PI_CODE('T', 'r', 'g', 't');
 constexpr const char* kBatchName = "Norvane Dozerid";
 constexpr const char* kMergedLayerName = "Norvane Dozerid Layer";
-
-// Plays event silently with descriptor; the code.
-PIErr PlaySilently(DescriptorEventID event, PIActionDescriptor descriptor)
-{
-    PIUDescriptor result;
-    return sPSActionControl->Play(result.Out(), event, descriptor, plugInDialogSilent);
-}
-
-PIUReference Ordinal(DescriptorClassID desiredClass, DescriptorEnumID ordinal)
-{
-    PIUReference reference = PIUReference::Make();
-    sPSActionReference->PutEnumerated(reference, desiredClass, kOrdinal, ordinal);
-    return reference;
-}
-
-PIUReference LayerIndex(uint32_t index)
-{
-    PIUReference reference = PIUReference::Make();
-    sPSActionReference->PutIndex(reference, kLayer, index);
-    return reference;
-}
-
-PIUReference Property(DescriptorClassID desiredClass, DescriptorKeyID key)
-{
-    PIUReference reference = PIUReference::Make();
-    sPSActionReference->PutProperty(reference, desiredClass, key);
-    return reference;
-}
-
-// A descriptor holding reference under "null".
-PIUDescriptor On(const PIUReference& reference)
-{
-    PIUDescriptor descriptor = PIUDescriptor::Make();
-    sPSActionDescriptor->PutReference(descriptor, kNull, reference);
-    return descriptor;
-}
 
 PIErr SelectAll()
 {
@@ -127,16 +91,6 @@ void LogImageError()
     GetMode(mode, sizeof mode);
     LogError("Image: %g x %g (%g ppi) %d-bit %s", GetImageWidth(), GetImageHeight(), GetImageResolution(),
         GetImageDepth(), mode);
-}
-
-PIErr SuspendHistoryOfTarget(PIHistoryCallback callback, VireoParams* params, const std::string& name)
-{
-    ASZString historyName = nullptr;
-    sASZString->MakeFromCString(name.c_str(), name.size(), &historyName);
-    const PIErr code
-        = sPSActionControl->SuspendHistory(Ordinal(kDocument, kTarget), callback, params, historyName);
-    sASZString->Release(historyName);
-    return code;
 }
 
 } // namespace
@@ -308,9 +262,7 @@ int32_t RunBatch(VireoParams* params, int32_t sourceDocumentID)
         sPSActionDescriptor->PutEnumerated(
             close, PI_CODE('S', 'v', 'n', 'g'), PI_CODE('Y', 's', 'N', ' '), PI_CODE('N', ' ', ' ', ' '));
         PlaySilently(PI_CODE('C', 'l', 's', ' '), close);
-        PIUReference source = PIUReference::Make();
-        sPSActionReference->PutIdentifier(source, kDocument, static_cast<uint32_t>(sourceDocumentID));
-        PlaySilently(PI_CODE('s', 'l', 'c', 't'), On(source));
+        SelectDocument(sourceDocumentID);
         result = SuspendHistoryOfTarget(ExecuteFlatten, params, name);
     }
     return result;

@@ -80,3 +80,17 @@ void TypeResolution(ResizeRequest& request, double resolution, int resampleType,
         request.newHeight = document.height * document.resolution / resolution;
     }
 }
+
+void ApplyResize(const VireoResize& resize, DocumentSize& size)
+{
+    if (resize.resolution != 0)
+        size.resolution = resize.resolution;
+    if (resize.width != 0)
+        size.width = resize.width;
+    if (resize.height != 0)
+        size.height = resize.height;
+    if (resize.widthPixels != 0)
+        size.width = resize.widthPixels / size.resolution * 72;
+    if (resize.heightPixels != 0)
+        size.height = resize.heightPixels / size.resolution * 72;
+}

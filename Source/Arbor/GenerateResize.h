@@ -34,3 +34,8 @@ void TypeWidth(ResizeRequest& request, double points, int resampleType, const Do
 void TypeHeight(ResizeRequest& request, double points, int resampleType, const DocumentSize& document);
 void TypeResolution(
     ResizeRequest& request, double resolution, int resampleType, const DocumentSize& document);
+
+// The size a document of size has after resize: a resolution or a side in points that
+// resize gives replaces the old one, and a side in pixels becomes points at the
+// resolution then in force.
+void ApplyResize(const VireoResize& resize, DocumentSize& size);

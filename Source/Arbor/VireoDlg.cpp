@@ -3,7 +3,6 @@
 #include "VireoDlg.h"
 
 #include "DialogBitmaps.h"
-#include "DocumentPicture.h"
 #include "HostQueries.h"
 #include "controls/wxListBoxGrid.h"
 #include "controls/wxRefocusTextCtrl.h"
@@ -11,14 +10,16 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/generic/statbmpg.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -42,8 +43,6 @@ constexpr wxWindowID kHelpID = 10016;
 constexpr wxWindowID kInfoID = 10030;
 constexpr wxWindowID kLoadID = 10035;
 
-// The preview area's longer side at most.
-constexpr int kPreviewSide = 512;
 // The batch note's lines at most.
 constexpr int kBatchNoteWidth = 270;
 // Displays narrower than this get the narrower dialog.
@@ -59,7 +58,7 @@ bool DoUI(wxWindow* parent, VireoParams* params)
 {
     VireoDlg dialog;
     dialog.params = params;
-    dialog.MeasureDocument();
+    dialog.InitPreviewImageData();
     dialog.Create(parent, kDialogID, kCaption, wxPoint(0, 90), wxSize(400, 300), wxDEFAULT_DIALOG_STYLE);
     return dialog.ShowModal() == wxID_OK;
 }
@@ -69,19 +68,9 @@ VireoDlg::VireoDlg()
 {
 }
 
-VireoDlg::~VireoDlg() = default;
-
-void VireoDlg::MeasureDocument()
+VireoDlg::~VireoDlg()
 {
-    documentWidth = GetImageWidth();
-    documentHeight = GetImageHeight();
-    documentResolution = GetImageResolution();
-    // The document's pixels, its longer side reduced to the preview area's.
-    const double width = std::max(1.0, std::floor(documentResolution * documentWidth / 72 + 0.5));
-    const double height = std::max(1.0, std::floor(documentResolution * documentHeight / 72 + 0.5));
-    const double scale = std::min(1.0, kPreviewSide / std::max(width, height));
-    previewWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
-    previewHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
+    ClosePreview();
 }
 
 int VireoDlg::MinimumWidth(int previewWidth, int displayWidth)
@@ -101,7 +90,8 @@ bool VireoDlg::Create(wxWindow* parent, wxWindowID id, const wxString& caption, 
     }
     if (OpenNewDocsAsTabs())
         Centre(wxBOTH);
-    proxyBitmap->SetCursor(GetZoomCursor("ZoomIn.png"));
+    if (previewAvailable)
+        proxyBitmap->SetCursor(GetZoomCursor("ZoomIn.png"));
     const ActionSet* effect = SelectedEffect();
     SetMessage(effect != nullptr ? effect->message : nullptr);
     return true;
@@ -121,7 +111,7 @@ void VireoDlg::CreateControls()
     // Left: the preview.
     auto* previewColumn = new wxBoxSizer(wxVERTICAL);
     topSizer->Add(previewColumn, 0, wxEXPAND | wxALL, 0);
-    proxyBitmap = new wxStaticBitmap(
+    proxyBitmap = new wxGenericStaticBitmap(
         this, kProxyID, GetBitmapResource("progress0.xpm"), wxDefaultPosition, wxSize(48, 10), 0);
     previewColumn->Add(proxyBitmap, 0, wxLEFT | wxRIGHT | wxTOP, 15);
     previewNote = new wxStaticText(this, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize,
@@ -224,8 +214,6 @@ void VireoDlg::CreateControls()
     previewCheck = new wxCheckBox(this, wxID_PREVIEW, "Preview");
     previewCheck->SetValue(false);
     tip(previewCheck, "Select to preview the effect or batch set.");
-    // Nothing computes a preview yet: the box stays off and cannot be chosen.
-    previewCheck->Disable();
     buttonColumn->Add(previewCheck, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     progressBitmap = new wxStaticBitmap(
         this, kProgressID, GetBitmapResource("progress0.xpm"), wxDefaultPosition, wxSize(48, 10), 0);
@@ -261,6 +249,10 @@ void VireoDlg::CreateControls()
 
 void VireoDlg::FinishControls()
 {
+    proxyBitmap->Bind(wxEVT_DESTROY, &VireoDlg::OnDestroyProxy);
+    proxyBitmap->Bind(wxEVT_LEFT_DOWN, &VireoDlg::OnLeftDown, this);
+    proxyBitmap->Bind(wxEVT_MOTION, &VireoDlg::OnMotion, this);
+    proxyBitmap->Bind(wxEVT_LEAVE_WINDOW, &VireoDlg::OnLeaveWindow, this);
     newWidth = documentWidth;
     newHeight = documentHeight;
     newResolution = documentResolution;
@@ -272,10 +264,19 @@ void VireoDlg::FinishControls()
     createMaskCheck->SetValue(params->createMask);
     maskTypeChoice->SetSelection(params->hideEffect ? 1 : 0);
 
-    fitPlainBitmap = ReadDocumentPicture(previewWidth, previewHeight);
+    for (wxBitmap* bitmap : {&fitPlainBitmap, &fitPreviewBitmap, &zoomPlainBitmap, &zoomPreviewBitmap})
+        bitmap->Create(previewWidth, previewHeight, 24);
+    // The preview document is in front since it was built.
+    if (!GetPreviewImageData(fitPlainBitmap)) {
+        previewAvailable = false;
+        wxMemoryDC dc(fitPlainBitmap);
+        dc.SetBackground(*wxGREY_BRUSH);
+        dc.Clear();
+    }
+    SetFrontImage(userDocumentID);
     proxyBitmap->SetMinSize(wxSize(previewWidth, previewHeight));
     proxyBitmap->SetMaxSize(wxSize(previewWidth, previewHeight));
-    proxyBitmap->SetBitmap(fitPlainBitmap);
+    ShowPicture(fitPlainBitmap);
 }
 
 void VireoDlg::CreateBatchGrid()
@@ -338,6 +339,7 @@ void VireoDlg::OnOkClick(wxCommandEvent&)
     }
     if (previewBusy)
         previewInterrupted = true;
+    ClosePreview();
 
     params->mergeResults = mergeCheck->IsChecked();
     params->createMask = createMaskCheck->IsChecked();
@@ -374,6 +376,7 @@ void VireoDlg::OnCancelClick(wxCommandEvent&)
 {
     if (previewBusy)
         previewInterrupted = true;
+    ClosePreview();
     EndDialog(wxID_CANCEL);
 }
 
@@ -392,6 +395,7 @@ void VireoDlg::OnChar(wxKeyEvent& event)
 // clang-format off
 wxBEGIN_EVENT_TABLE(VireoDlg, wxPSDialog)
     EVT_CHAR(VireoDlg::OnChar)
+    EVT_UPDATE_UI(kProxyID, VireoDlg::OnProxyUpdate)
     EVT_CHOICE(kModuleID, VireoDlg::OnModuleSelected)
     EVT_CHOICE(kSetID, VireoDlg::OnSetSelected)
     EVT_CHOICE(kEffectID, VireoDlg::OnEffectSelected)
@@ -406,10 +410,12 @@ wxBEGIN_EVENT_TABLE(VireoDlg, wxPSDialog)
     EVT_BUTTON(kHelpID, VireoDlg::OnHelpClick)
     EVT_BUTTON(kInfoID, VireoDlg::OnInfoClick)
     EVT_UPDATE_UI(kInfoID, VireoDlg::OnInfoUpdate)
+    EVT_UPDATE_UI(wxID_PREVIEW, VireoDlg::OnPreviewUpdate)
     EVT_BUTTON(wxID_ADD, VireoDlg::OnAddClick)
     EVT_BUTTON(wxID_DELETE, VireoDlg::OnDeleteClick)
     EVT_UPDATE_UI(wxID_DELETE, VireoDlg::OnDeleteUpdate)
     EVT_BUTTON(kLoadID, VireoDlg::OnLoadClick)
     EVT_BUTTON(wxID_SAVE, VireoDlg::OnSaveClick)
     EVT_UPDATE_UI(wxID_SAVE, VireoDlg::OnSaveUpdate)
+    EVT_TIMER(VireoDlg::kPreviewTimerID, VireoDlg::OnTimer)
 wxEND_EVENT_TABLE()

@@ -1,6 +1,8 @@
 // The engine's main dialog: choose a module, set and effect, size a resizing effect,
 // ask for a layer mask and merging, build, load and save a batch list, open a module's
-// user guide or web page; OK writes the choices into the run's parameters.
+// user guide or web page, and watch the effect or the batch previewed on a reduced copy
+// of the document (fitted, or a crop at 100 %); OK writes the choices into the run's
+// parameters.
 #pragma once
 
 #include "GenerateResize.h"
@@ -9,19 +11,23 @@
 #include "controls/wxPSDialog.h"
 
 #include <wx/bitmap.h>
+#include <wx/stopwatch.h>
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+class CS6ActionPlayer;
 class wxBoxSizer;
 class wxCheckBox;
+class wxGenericStaticBitmap;
 class wxChoice;
 class wxListBoxGrid;
 class wxRefocusTextCtrl;
 class wxStaticBitmap;
 class wxStaticText;
+class wxTimerEvent;
 
 // One row of the batch list: the entry its hidden cell names.
 struct batchItemData {
@@ -42,9 +48,9 @@ public:
     VireoDlg();
     ~VireoDlg() override;
 
-    // Takes the facts of the front document (its size and the size of the preview area);
+    // Takes the facts of the front document and builds the preview document from it;
     // before Create.
-    void MeasureDocument();
+    void InitPreviewImageData();
     bool Create(wxWindow* parent, wxWindowID id, const wxString& caption, const wxPoint& position,
         const wxSize& size, long style);
 
@@ -99,7 +105,7 @@ private:
     void OnLoadClick(wxCommandEvent& event);
     void OnSaveClick(wxCommandEvent& event);
     void AppendBatchRow(std::unique_ptr<batchItemData> record);
-    const batchItemData* RecordOfRow(int row) const;
+    batchItemData* RecordOfRow(int row) const;
     void ClearBatchList();
 
     // Finishing.
@@ -116,8 +122,63 @@ private:
     void OnHelpClick(wxCommandEvent& event);
     void OnInfoClick(wxCommandEvent& event);
 
+    // The preview document: a merged, RGB, reduced copy of the user's document with the
+    // snapshots "Image" (full size), "Preview" (reduced) and, once zoomed, "Zoom".
+    void MeasurePreviewArea();
+    void BuildPreviewDocument();
+    // Brings the document to the front; true when it is in front afterwards.
+    bool SetFrontImage(int32_t documentID);
+    void InitZoomImageData(int left, int top, int right, int bottom);
+    void ClosePreview();
+    bool GetPreviewImageSize();
+    // The front document's pixels into bitmap; false when they cannot be read.
+    bool GetPreviewImageData(wxBitmap& bitmap);
+
+    // What the preview shows and when it is made.
+    wxString GeneratePreviewID() const;
+    bool CanPreview() const;
+    void OnProxyUpdate(wxUpdateUIEvent& event);
+    void OnPreviewUpdate(wxUpdateUIEvent& event);
+    void ShowPicture(const wxBitmap& picture);
+    void ShowPlainPicture();
+    // 2 when a preview is already being made (this one is queued), 1 made, 0 not made.
+    int GeneratePreview();
+    bool GeneratePreviewImageData();
+
+    // Playing the effect or the batch on the preview document, inside one history state
+    // (the static form is the host's history callback).
+    static PIErr ExecutePreview(void* dialog);
+    PIErr ExecutePreview();
+    // Each plays from the document's size, which resize steps change on the way.
+    PIErr ExecutePreviewBatch(CS6ActionPlayer& player, DocumentSize& size);
+    PIErr ExecutePreviewEffect(CS6ActionPlayer& player, DocumentSize& size);
+    // The names are copies: what the user does meanwhile may delete the batch entry.
+    PIErr PlayPreviewEffect(CS6ActionPlayer& player, const ActionSet* effect, std::string module,
+        std::string set, std::string name);
+    // Rebuilds the module registry for the user's document at size; true when it was rebuilt.
+    bool RegenerateModules(const DocumentSize& size);
+    // Asked before every step (the static form is the player's callback): animates the
+    // lamps, lets the user act, and answers whether the preview must stop.
+    static bool InterruptTimer(void* dialog);
+    bool InterruptTimer();
+    void OnTimer(wxTimerEvent& event);
+    // Stops the preview while Alt is held, else lights the next lamp.
+    void Tick();
+
+    // Zoom.
+    void OnMotion(wxMouseEvent& event);
+    void OnLeaveWindow(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    // Not a member's work: the dialog's own part is gone when its children are destroyed.
+    static void OnDestroyProxy(wxWindowDestroyEvent& event);
+    void ZoomIn(wxPoint position);
+    void ZoomOut();
+    // The full-size document's pixels.
+    wxSize FullPixelSize() const;
+
     // Controls, owned by the window; null until CreateControls.
-    wxStaticBitmap* proxyBitmap = nullptr;
+    // Drawn by the toolkit itself, so that it receives the mouse for zooming.
+    wxGenericStaticBitmap* proxyBitmap = nullptr;
     wxStaticText* previewNote = nullptr;
     wxChoice* moduleChoice = nullptr;
     wxChoice* setChoice = nullptr;
@@ -158,13 +219,34 @@ private:
     unsigned long nextRecordKey = 1;
 
     // The preview's state.
+    int32_t userDocumentID = 0;
+    int32_t previewDocumentID = 0; // 0 while none is open
+    bool previewAvailable = false; // the preview document's pixels can be read
+    bool grayscaleDocument = false;
+    bool noBackgroundLayer = false; // the preview document had to be flattened
     int previewWidth = 0;
     int previewHeight = 0;
+    int previewDepth = 8;
     wxBitmap fitPlainBitmap; // the reduced document without effect
+    wxBitmap fitPreviewBitmap; // ... with the effect or batch
+    wxBitmap zoomPlainBitmap; // a 100 % crop without effect
+    wxBitmap zoomPreviewBitmap; // ... with the effect or batch
+    const wxBitmap* shownBitmap = nullptr; // the one the proxy shows (without the zoom frame)
+    wxString lastPreviewID; // of the last preview made
+    wxString shownPreviewID; // of what the proxy shows
+    wxString runningPreviewID; // of the preview being made
+    bool zoomed = false;
     bool recheckPreviewOnZoom = false;
     bool previewBusy = false;
+    bool previewRequeued = false; // a newer preview was asked for while one was being made
     bool previewInterrupted = false; // the running preview must stop
+    bool closeAfterPreview = false; // the dialog ended while a preview was being made
+    int progressFrame = 1;
+    wxStopWatch previewStopWatch;
     bool subDialogOpen = false; // a load or save dialog is open
+
+    // The timer that lights the progress lamps in turn while a preview is made.
+    static constexpr int kPreviewTimerID = 17;
 
     wxDECLARE_DYNAMIC_CLASS(VireoDlg);
     wxDECLARE_EVENT_TABLE();

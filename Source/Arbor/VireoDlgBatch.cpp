@@ -22,7 +22,7 @@ void VireoDlg::AppendBatchRow(std::unique_ptr<batchItemData> record)
     batchRecords[key] = std::move(record);
 }
 
-const batchItemData* VireoDlg::RecordOfRow(int row) const
+batchItemData* VireoDlg::RecordOfRow(int row) const
 {
     const auto found = batchRecords.find(batchGrid->GetCellValue(row, 1));
     return found != batchRecords.end() ? found->second.get() : nullptr;

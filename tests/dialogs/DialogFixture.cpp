@@ -1,5 +1,6 @@
 #include "DialogFixture.h"
 #include "ControlIds.h"
+#include "ImageDataReaderPlugin.h"
 
 #include "ModuleStandIn.h"
 #include "ModuleTables.h"
@@ -35,6 +36,9 @@ void DialogTest::SetUp()
     wxSetAssertHandler(FailOnAssert);
     savedLog = wxLog::SetActiveTarget(new wxLogStderr);
     modal = std::make_unique<ModalScript>();
+
+    if (withImageDataReader)
+        LoadImageDataReader(host, home->Path("plug-ins"));
 
     // The third known module plug-in, answering with the dialog test module's tables.
     host.AddCommand(platform::StringIDToTypeID("Vireo 2"),
@@ -88,7 +92,7 @@ VireoDlg* DialogTest::OpenMainDialog(VireoParams& params)
 {
     auto* dialog = new VireoDlg;
     dialog->params = &params;
-    dialog->MeasureDocument();
+    dialog->InitPreviewImageData();
     dialog->Create(
         nullptr, kMainDialog, "Norvane Dozerid", wxPoint(0, 90), wxSize(400, 300), wxDEFAULT_DIALOG_STYLE);
     dialog->Show();

@@ -1,8 +1,8 @@
 // The engine's dialogs run in-process against a real platform host, with real windows:
 // the GUI library is started as for a run, and a module plug-in of the third known kind
 // answers with the dialog test module (fixtures/module.json). Each test has a home and
-// configuration folder of its own (preferences, batch sets). Without a display the tests
-// skip.
+// configuration folder of its own (preferences, batch sets). The image-data reader
+// plug-in is loaded for the preview. Without a display the tests skip.
 #pragma once
 
 #include "Fixtures.h"
@@ -35,6 +35,10 @@ protected:
     // The main dialog for params, shown without a modal loop; closed when the test ends.
     VireoDlg* OpenMainDialog(VireoParams& params);
     void SetRulerUnits(const char* units) { host.application.rulerUnits = units; }
+
+    // The image-data reader plug-in as built, which the preview reads pixels through; a
+    // fixture that clears this before SetUp runs without it.
+    bool withImageDataReader = true;
 
     std::optional<fixtures::ScratchFolder> home;
     std::unique_ptr<GuiLibrary> gui;

@@ -20,6 +20,7 @@
 
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/textctrl.h>
@@ -74,7 +75,8 @@ protected:
         fs::create_directories(root / "plugins");
         fs::create_directories(root / "home");
         fs::create_directories(root / "config");
-        for (const char* file : {"DozudarEngine.so", "DozudarEngine.plugin.json"})
+        for (const char* file : {"DozudarEngine.so", "DozudarEngine.plugin.json", "ImageDataReader.so",
+                 "ImageDataReader.plugin.json"})
             fs::create_symlink(fs::path(ENGINE_DIR) / file, root / "plugins" / file);
         for (const char* file : {"DialogTestModule.so", "DialogTestModule.plugin.json"})
             fs::create_symlink(fs::path(DIALOG_PLUGINS_DIR) / file, root / "plugins" / file);
@@ -194,11 +196,15 @@ struct Road {
 TEST_F(EndToEndTest, WhatTheDialogRunsIsWhatApplyAndReplayMake)
 {
     const Road roads[] = {
-        {"one effect",
+        {"one effect, previewed first",
             [](ModalScript& modal) {
                 modal.Run([](wxDialog* dialog) {
                     ChooseEffect(dialog, "Vireo Palette 2", "Warm", "Strong Warm");
                     SetCheck(dialog, kCreateMask, false);
+                    SetCheck(dialog, wxID_PREVIEW, true);
+                    dialog->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+                    EXPECT_TRUE(Find<wxCheckBox>(dialog, wxID_PREVIEW)->IsChecked())
+                        << "the preview was made";
                     Click(dialog, wxID_OK);
                 });
             },

@@ -27,12 +27,13 @@ protected:
         DialogTest::TearDown();
     }
 
-    // Loads the module plug-in from folder and makes it the plug-in that runs.
+    // Loads the module plug-in from folder and makes it the plug-in that runs (the last
+    // one loaded).
     void RunAsPluginOf(const fs::path& folder)
     {
         host.LoadPlugins(folder.string());
         ASSERT_FALSE(host.Plugins().empty());
-        gPluginRef = host.Plugins().front()->Ref();
+        gPluginRef = host.Plugins().back()->Ref();
     }
 
     std::vector<std::string> opened;

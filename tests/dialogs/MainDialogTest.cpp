@@ -162,7 +162,7 @@ TEST_F(MainDialogTest, ThePreviewAreaShowsTheDocumentReduced)
         OpenPatternDocument(c.width, c.height, 72);
         auto params = MakeParams();
         VireoDlg* dialog = OpenMainDialog(*params);
-        auto* proxy = Find<wxStaticBitmap>(dialog, kProxy);
+        auto* proxy = Find<wxStaticBitmapBase>(dialog, kProxy);
         EXPECT_EQ(proxy->GetBitmap().GetSize(), wxSize(c.previewWidth, c.previewHeight)) << c.width;
         EXPECT_EQ(proxy->GetMinSize(), wxSize(c.previewWidth, c.previewHeight));
         EXPECT_EQ(proxy->GetMaxSize(), wxSize(c.previewWidth, c.previewHeight));
@@ -176,9 +176,10 @@ TEST_F(MainDialogTest, ThePreviewAreaShowsTheDocumentReduced)
             }
         }
         dialog->Destroy();
+        Flush();
+        ASSERT_EQ(host.Documents().size(), 1u) << "the preview document goes with the dialog";
         host.CloseDocument(host.FrontDocument()->id);
     }
-    EXPECT_EQ(host.Documents().size(), 0u) << "the picture is taken without a document of its own";
 }
 
 TEST_F(MainDialogTest, ThePicturesAreBuiltIn)
@@ -287,13 +288,13 @@ TEST_F(MainDialogTest, InfoReadsAboutWhileCtrlOrAltIsHeld)
     }
 }
 
-TEST_F(MainDialogTest, ThePreviewAreaIsReadyButComputesNothingYet)
+TEST_F(MainDialogTest, ThePreviewStartsOffAndCanBeChosen)
 {
     OpenDocument(1000, 500, 300);
     auto params = MakeParams();
     VireoDlg* dialog = OpenMainDialog(*params);
     EXPECT_FALSE(Find<wxCheckBox>(dialog, wxID_PREVIEW)->IsChecked());
-    EXPECT_FALSE(Enabled(dialog, wxID_PREVIEW));
+    EXPECT_TRUE(Enabled(dialog, wxID_PREVIEW));
     EXPECT_TRUE(dialog->FindWindow(kProxy)->GetCursor().IsOk()) << "the magnifier";
     EXPECT_EQ(Find<wxStaticBitmap>(dialog, kProgress)->GetBitmap().GetSize(), wxSize(48, 10));
 }

@@ -6,9 +6,11 @@
 #include "DialogFixture.h"
 #include "EngineAbout.h"
 #include "LoadBatchDlg.h"
+#include "PreviewFixture.h"
 #include "SaveBatchDlg.h"
 #include "Screenshot.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -16,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScreenshotsTest : public DialogTest {
+class ScreenshotsTest : public PreviewTest {
 protected:
     void Shoot(wxWindow* window, const std::string& name)
     {
@@ -67,6 +69,43 @@ TEST_F(ScreenshotsTest, TheDialogsAsTheyLook)
     about->Show();
     Shoot(about, "about-box");
     about->Destroy();
+}
+
+// A landscape of 1500 x 1000 pixels: a sky darkening upwards, a sun, hills, and a fence
+// whose thin pickets show what sharpening does.
+int Landscape(int x, int y, int channel)
+{
+    const double sun = std::hypot(x - 1100, y - 250);
+    const double hill = 600 + 80 * std::sin(x / 170.0) + 40 * std::sin(x / 53.0);
+    const bool fence = y > 700 && y < 820 && (x % 40 < 6 || (y > 730 && y < 742) || (y > 790 && y < 802));
+    const int sky[3] = {90 + y / 8, 140 + y / 8, 230};
+    const int sunlight[3] = {255, 230, 120};
+    const int grass[3] = {60 + (x * 7 + y * 3) % 23, 120 + (x * 5 + y * 11) % 31, 40};
+    const int wood[3] = {150, 110, 70};
+    if (fence)
+        return wood[channel];
+    if (y > hill)
+        return grass[channel];
+    return sun < 90 ? sunlight[channel] : sky[channel];
+}
+
+TEST_F(ScreenshotsTest, ThePreviewFittedAndZoomed)
+{
+    host.AddDocument(platform::MakeDocument(1500, 1000, platform::ColorMode::RGB, 8, Landscape));
+    auto params = MakeParams();
+    params->moduleName = kPalette;
+    params->setName = "Cool";
+    VireoDlg* dialog = OpenMainDialog(*params);
+    SetPreview(dialog, true);
+    // The zoom frame where the mouse is.
+    MouseOnProxy(dialog, wxEVT_MOTION, 380, 200);
+    Shoot(dialog, "preview-fitted");
+    MouseOnProxy(dialog, wxEVT_MOTION, -1, 0);
+
+    ChooseEffect(dialog, kSharpener, "Capture", "Strong");
+    MouseOnProxy(dialog, wxEVT_LEFT_DOWN, 380, 200);
+    UpdateUI(dialog);
+    Shoot(dialog, "preview-zoomed");
 }
 
 } // namespace

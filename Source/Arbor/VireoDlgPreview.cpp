@@ -1,0 +1,141 @@
+// What the main dialog's preview area shows: the picture with or without the effect for
+// the current choices, made when they change, and the captions that say how far a
+// preview can be trusted.
+#include "VireoDlg.h"
+#include "controls/wxListBoxGrid.h"
+#include "controls/wxRefocusTextCtrl.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/generic/statbmpg.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+namespace {
+
+const char* const kEmptyBatchNote = "The OK button and Preview are unavailable until a Module, Set, and "
+                                    "Effect are added to the batch list.";
+const char* const kOnlyAt100 = "Preview is only accurate at 100%.";
+const char* const kNoBackground = "Preview may be inaccurate due to a lack of background layer in the image.";
+const char* const kUnavailable = "Preview is unavailable.";
+
+} // namespace
+
+wxString VireoDlg::GeneratePreviewID() const
+{
+    // "" and "Z" (zoomed) show the picture without effect; every other ID names a preview.
+    wxString id = zoomed ? "Z" : "";
+    if (!previewCheck->IsChecked())
+        return id;
+    if (showBatchCheck->IsChecked()) {
+        // Each row's key names its entry for as long as the row lives.
+        if (batchGrid->GetNumberRows() > 0)
+            id += "B";
+        for (int row = 0; row < batchGrid->GetNumberRows(); ++row)
+            id += "\t" + batchGrid->GetCellValue(row, 1);
+        return id;
+    }
+    // Names, not the effect's address: a rebuilt registry keeps the names.
+    id += "E" + moduleChoice->GetStringSelection() + "\t" + setChoice->GetStringSelection() + "\t"
+        + effectChoice->GetStringSelection();
+    for (const wxRefocusTextCtrl* field : {widthText, heightText, resolutionText}) {
+        if (field->IsShown())
+            id += "\t" + field->GetValue();
+    }
+    return id;
+}
+
+bool VireoDlg::CanPreview() const
+{
+    const auto previewable = [this](const ActionSet* effect) {
+        return effect != nullptr && (zoomed ? effect->previewableZoomed : effect->previewable);
+    };
+    if (!showBatchCheck->IsChecked())
+        return previewable(SelectedEffect());
+    if (batchGrid->GetNumberRows() == 0)
+        return false;
+    for (int row = 0; row < batchGrid->GetNumberRows(); ++row) {
+        const batchItemData* record = RecordOfRow(row);
+        if (record == nullptr || !previewable(record->effect))
+            return false;
+    }
+    return true;
+}
+
+void VireoDlg::ShowPicture(const wxBitmap& picture)
+{
+    shownBitmap = &picture;
+    proxyBitmap->SetBitmap(picture);
+    if (proxyBitmap->HasCapture())
+        proxyBitmap->ReleaseMouse();
+}
+
+void VireoDlg::ShowPlainPicture()
+{
+    ShowPicture(zoomed ? zoomPlainBitmap : fitPlainBitmap);
+}
+
+void VireoDlg::OnProxyUpdate(wxUpdateUIEvent&)
+{
+    if (subDialogOpen)
+        return;
+    const wxString id = GeneratePreviewID();
+    // While a preview is being made, only another one is news.
+    if (id == shownPreviewID || (previewBusy && id == runningPreviewID))
+        return;
+    const wxBusyCursor busy;
+    if (id.empty() || id == "Z") {
+        ShowPlainPicture();
+        shownPreviewID = id;
+        return;
+    }
+    if (id != lastPreviewID) {
+        switch (GeneratePreview()) {
+        case 2: return; // the running preview makes it when it has stopped
+        case 0:
+            previewCheck->SetValue(false);
+            ShowPlainPicture();
+            shownPreviewID = zoomed ? "Z" : "";
+            return;
+        }
+    }
+    // The preview made last, which a request queued meanwhile may have replaced.
+    ShowPicture(lastPreviewID.StartsWith("Z") ? zoomPreviewBitmap : fitPreviewBitmap);
+    shownPreviewID = lastPreviewID;
+}
+
+void VireoDlg::OnPreviewUpdate(wxUpdateUIEvent& event)
+{
+    const bool batchShown = showBatchCheck->IsChecked();
+    const bool batchEmpty = batchGrid->GetNumberRows() == 0;
+    const bool offered = previewAvailable && !(batchShown && batchEmpty);
+    event.Enable(offered);
+    if (!offered)
+        previewCheck->SetValue(false);
+
+    wxString note = batchNote->GetLabel();
+    note.Replace("\n", " ");
+    const wxString caption = previewNote->GetLabel();
+    wxString newNote = note;
+    wxString newCaption = caption;
+    if (CanPreview()) {
+        if (batchShown)
+            newNote = " ";
+        newCaption = " ";
+    } else {
+        if (batchShown)
+            newNote = batchEmpty ? kEmptyBatchNote : " ";
+        newCaption = batchShown && batchEmpty ? " " : kOnlyAt100;
+    }
+    if (noBackgroundLayer && newCaption == " ")
+        newCaption = kNoBackground;
+    if (!previewAvailable)
+        newCaption = kUnavailable;
+
+    if (newNote != note) {
+        batchNote->SetLabel(newNote);
+        batchNote->Wrap(batchNote->GetSize().GetWidth());
+    }
+    if (newCaption != caption)
+        previewNote->SetLabel(newCaption);
+}

@@ -1,0 +1,125 @@
+// Zooming the main dialog's preview: a frame follows the mouse over the fitted picture to
+// show what a 100 % view would cover; a click shows that crop of the full-size document
+// (never beyond its borders), another click the fitted picture again.
+#include "DialogBitmaps.h"
+#include "VireoDlg.h"
+
+#include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/generic/statbmpg.h>
+#include <wx/graphics.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// picture with the zoom frame drawn over it: a grey outline around a light veil.
+wxBitmap WithZoomFrame(const wxBitmap& picture, const wxRect& frame)
+{
+    wxBitmap framed = picture.GetSubBitmap(wxRect(picture.GetSize()));
+    wxMemoryDC dc(framed);
+    const std::unique_ptr<wxGraphicsContext> graphics(wxGraphicsContext::Create(dc));
+    if (graphics != nullptr) {
+        graphics->SetPen(*wxGREY_PEN);
+        graphics->SetBrush(wxBrush(wxColour(192, 192, 192, 64)));
+        graphics->DrawRectangle(frame.x, frame.y, frame.width, frame.height);
+    }
+    return framed;
+}
+
+// Where a crop of cropSide pixels starts on a side of fullSide pixels when the click was at
+// click of pictureSide pixels: centred on the click, flush with the border near one.
+int CropStart(int fullSide, int cropSide, int pictureSide, int click)
+{
+    const int64_t start = int64_t {fullSide} * click / pictureSide - cropSide / 2;
+    return static_cast<int>(std::clamp<int64_t>(start, 0, std::max(0, fullSide - cropSide)));
+}
+
+// Where a frame of frameSide pixels is centred on a side of clientSide pixels when the
+// mouse is at position: on the mouse, but never beyond the side's ends.
+int FrameCentre(int frameSide, int clientSide, int position)
+{
+    return position < frameSide / 2 ? frameSide / 2 : std::min(position, clientSide - frameSide / 2);
+}
+
+} // namespace
+
+void VireoDlg::OnMotion(wxMouseEvent& event)
+{
+    if (!proxyBitmap->IsShown() || zoomed || !previewAvailable || shownBitmap == nullptr)
+        return;
+    const wxSize client = proxyBitmap->GetClientSize();
+    const wxPoint at = event.GetPosition();
+    if (at.x < 0 || at.y < 0 || at.x >= client.GetWidth() || at.y >= client.GetHeight()) {
+        ShowPicture(*shownBitmap);
+        return;
+    }
+    if (!proxyBitmap->HasCapture())
+        proxyBitmap->CaptureMouse();
+    // The part of the fitted picture that a 100 % view of the proxy's size covers.
+    const wxSize full = FullPixelSize();
+    const int width = static_cast<int>(int64_t {previewWidth} * previewWidth / std::max(1, full.GetWidth()));
+    const int height
+        = static_cast<int>(int64_t {previewHeight} * previewHeight / std::max(1, full.GetHeight()));
+    const int x = FrameCentre(width, client.GetWidth(), at.x) - width / 2;
+    const int y = FrameCentre(height, client.GetHeight(), at.y) - height / 2;
+    proxyBitmap->SetBitmap(WithZoomFrame(*shownBitmap, wxRect(x, y, width, height)));
+}
+
+void VireoDlg::OnLeaveWindow(wxMouseEvent& event)
+{
+    if (proxyBitmap->HasCapture())
+        OnMotion(event);
+}
+
+void VireoDlg::OnDestroyProxy(wxWindowDestroyEvent& event)
+{
+    wxWindow* proxy = event.GetWindow();
+    if (proxy != nullptr && proxy->HasCapture())
+        proxy->ReleaseMouse();
+    event.Skip();
+}
+
+void VireoDlg::OnLeftDown(wxMouseEvent& event)
+{
+    // A preview being made plays on the snapshot a zoom would replace.
+    if (previewBusy || !previewAvailable)
+        return;
+    if (zoomed)
+        ZoomOut();
+    else
+        ZoomIn(event.GetPosition());
+    proxyBitmap->SetCursor(GetZoomCursor(zoomed ? "ZoomOut.png" : "ZoomIn.png"));
+    Raise();
+}
+
+void VireoDlg::ZoomIn(wxPoint position)
+{
+    const wxSize full = FullPixelSize();
+    const int left = CropStart(full.GetWidth(), previewWidth, previewWidth, position.x);
+    const int top = CropStart(full.GetHeight(), previewHeight, previewHeight, position.y);
+    if (!SetFrontImage(previewDocumentID))
+        return;
+    InitZoomImageData(left, top, left + previewWidth, top + previewHeight);
+    GetPreviewImageData(zoomPlainBitmap);
+    SetFrontImage(userDocumentID);
+    if (recheckPreviewOnZoom) {
+        recheckPreviewOnZoom = false;
+        previewCheck->SetValue(true);
+    }
+    if (proxyBitmap->HasCapture())
+        proxyBitmap->ReleaseMouse();
+    zoomed = true;
+}
+
+void VireoDlg::ZoomOut()
+{
+    // The next zoom may be elsewhere: its preview is made again.
+    if (lastPreviewID.StartsWith("Z"))
+        lastPreviewID.clear();
+    const bool previewedZoomed = previewCheck->IsChecked() && CanPreview();
+    zoomed = false;
+    if (previewedZoomed && !CanPreview())
+        recheckPreviewOnZoom = true;
+}
