@@ -1,10 +1,26 @@
 #include "ToneCurve.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <stdexcept>
 
 namespace platform {
+namespace {
+
+// The slope at an end point: the three-point estimate, kept to the sign of the end piece
+// and to three times its slope, so the end piece stays monotone.
+double EndSlope(double h0, double h1, double d0, double d1)
+{
+    const double slope = ((2 * h0 + h1) * d0 - h0 * d1) / (h0 + h1);
+    if (slope * d0 <= 0)
+        return 0;
+    if (d0 * d1 < 0 && std::abs(slope) > 3 * std::abs(d0))
+        return 3 * d0;
+    return slope;
+}
+
+} // namespace
 
 ToneCurve::ToneCurve(std::vector<CurvePoint> pointList)
     : points(std::move(pointList))
@@ -18,23 +34,29 @@ ToneCurve::ToneCurve(std::vector<CurvePoint> pointList)
             throw std::invalid_argument("two points of a curve have the same input");
     }
 
-    // The tridiagonal system of the natural spline's second derivatives, solved forwards
-    // and back (Thomas algorithm); M[0] = M[n - 1] = 0.
+    // Piece widths h and slopes d; at an inner point the weighted harmonic mean of the two
+    // pieces' slopes, or 0 where the curve turns (Fritsch and Butland).
     const std::size_t n = points.size();
-    secondDerivatives.assign(n, 0.0);
-    std::vector<double> upper(n, 0.0);
-    std::vector<double> right(n, 0.0);
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        const double h0 = points[i].input - points[i - 1].input;
-        const double h1 = points[i + 1].input - points[i].input;
-        const double slope0 = (points[i].output - points[i - 1].output) / h0;
-        const double slope1 = (points[i + 1].output - points[i].output) / h1;
-        const double diagonal = 2.0 * (h0 + h1) - h0 * upper[i - 1];
-        upper[i] = h1 / diagonal;
-        right[i] = (6.0 * (slope1 - slope0) - h0 * right[i - 1]) / diagonal;
+    std::vector<double> h(n - 1);
+    std::vector<double> d(n - 1);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        h[i] = points[i + 1].input - points[i].input;
+        d[i] = (points[i + 1].output - points[i].output) / h[i];
     }
-    for (std::size_t i = n - 2; i >= 1; --i)
-        secondDerivatives[i] = right[i] - upper[i] * secondDerivatives[i + 1];
+    slopes.assign(n, d[0]);
+    if (n == 2)
+        return;
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        if (d[i - 1] * d[i] <= 0) {
+            slopes[i] = 0;
+            continue;
+        }
+        const double w1 = 2 * h[i] + h[i - 1];
+        const double w2 = h[i] + 2 * h[i - 1];
+        slopes[i] = (w1 + w2) / (w1 / d[i - 1] + w2 / d[i]);
+    }
+    slopes[0] = EndSlope(h[0], h[1], d[0], d[1]);
+    slopes[n - 1] = EndSlope(h[n - 2], h[n - 3], d[n - 2], d[n - 3]);
 }
 
 double ToneCurve::operator()(double input) const
@@ -50,9 +72,10 @@ double ToneCurve::operator()(double input) const
     const CurvePoint& b = points[i + 1];
     const double h = b.input - a.input;
     const double t = (input - a.input) / h;
-    const double u = 1.0 - t;
-    const double value = u * a.output + t * b.output
-        + h * h / 6.0 * ((u * u * u - u) * secondDerivatives[i] + (t * t * t - t) * secondDerivatives[i + 1]);
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    const double value = (2 * t3 - 3 * t2 + 1) * a.output + (t3 - 2 * t2 + t) * h * slopes[i]
+        + (3 * t2 - 2 * t3) * b.output + (t3 - t2) * h * slopes[i + 1];
     return std::clamp(value, 0.0, 255.0);
 }
 

@@ -1,6 +1,8 @@
-// A tone curve through points on the 0..255 scale: the natural cubic spline through them
-// (second derivative 0 at the end points), level outside the first and last point and
-// clipped to 0..255. Two points give the straight line through them.
+// A tone curve through points on the 0..255 scale: the monotone cubic through them (each
+// piece a cubic Hermite whose end slopes never make it rise or fall beyond its two points),
+// level outside the first and last point and clipped to 0..255. Two points give the straight
+// line through them. Unlike a natural spline it cannot swing out between close points, which
+// would throw whole tonal ranges to black or white.
 #pragma once
 
 #include <vector>
@@ -22,7 +24,7 @@ public:
 
 private:
     std::vector<CurvePoint> points; // by input
-    std::vector<double> secondDerivatives;
+    std::vector<double> slopes; // the curve's slope at each point
 };
 
 } // namespace platform

@@ -74,30 +74,55 @@ TEST_F(AdjustmentTest, CurvesAreLevelBeyondTheirEndPoints)
     }
 }
 
-TEST_F(AdjustmentTest, ThreeCurvePointsFollowTheNaturalSpline)
+TEST_F(AdjustmentTest, CurvePointsAreJoinedByMonotoneCubics)
 {
     Add(Ramp(ColorMode::Grayscale));
     ASSERT_EQ(Play("Crvs", Curves({CurveEntry(C("Cmps"), {{0, 0}, {128, 160}, {255, 255}})})), piNoErr);
-    // Natural spline through three points: M0 = M2 = 0 and
-    // 2 (h0 + h1) M1 = 6 ((y2 - y1) / h1 - (y1 - y0) / h0); on each piece
-    // S = (1 - t) ya + t yb + h^2 / 6 (((1 - t)^3 - (1 - t)) Ma + (t^3 - t) Mb).
+    // Pieces of widths h0 = 128, h1 = 127 and slopes d0 = 160 / 128, d1 = 95 / 127. The slope at
+    // the middle point is their weighted harmonic mean, (w1 + w2) / (w1 / d0 + w2 / d1) with
+    // w1 = 2 h1 + h0, w2 = h1 + 2 h0; at the ends the three-point estimate
+    // ((2 h0 + h1) d0 - h0 d1) / (h0 + h1) and its mirror. Each piece is the cubic Hermite
+    // y = H00 ya + H10 h ma + H01 yb + H11 h mb.
     const double h0 = 128;
     const double h1 = 127;
-    const double m1 = 6 * (95.0 / h1 - 160.0 / h0) / (2 * (h0 + h1));
+    const double d0 = 160 / h0;
+    const double d1 = 95 / h1;
+    const double w1 = 2 * h1 + h0;
+    const double w2 = h1 + 2 * h0;
+    const double slope[] = {((2 * h0 + h1) * d0 - h0 * d1) / (h0 + h1), (w1 + w2) / (w1 / d0 + w2 / d1),
+        ((2 * h1 + h0) * d1 - h1 * d0) / (h0 + h1)};
+    const auto hermite = [](double t, double h, double ya, double ma, double yb, double mb) {
+        return (2 * t * t * t - 3 * t * t + 1) * ya + (t * t * t - 2 * t * t + t) * h * ma
+            + (3 * t * t - 2 * t * t * t) * yb + (t * t * t - t * t) * h * mb;
+    };
     const std::vector<int> levels = TargetLevels();
     for (int v = 0; v < 256; ++v) {
-        double expected;
-        if (v <= 128) {
-            const double t = v / h0;
-            expected = t * 160 + h0 * h0 / 6 * (t * t * t - t) * m1;
-        } else {
-            const double t = (v - 128) / h1;
-            const double u = 1 - t;
-            expected = u * 160 + t * 255 + h1 * h1 / 6 * (u * u * u - u) * m1;
-        }
+        const double expected = v <= 128 ? hermite(v / h0, h0, 0, slope[0], 160, slope[1])
+                                         : hermite((v - 128) / h1, h1, 160, slope[1], 255, slope[2]);
         EXPECT_NEAR(levels[v], std::clamp(expected, 0.0, 255.0), kRounding) << v;
+        if (v > 0) {
+            EXPECT_GE(levels[v], levels[v - 1]) << v << ": rising points give a rising curve";
+        }
     }
-    EXPECT_NEAR(levels[64], 86.05, kRounding) << "worked by hand: 80 + 128^2 / 6 * 0.375 * 0.0059";
+    EXPECT_NEAR(levels[64], 89.06, kRounding)
+        << "worked by hand: 80 + 16 * 1.50197 - 16 * 0.93565 with the slopes 1.50197 and 0.93565";
+}
+
+TEST_F(AdjustmentTest, PointsCloseToTheEndsDoNotThrowTheMiddleOut)
+{
+    // Stretching a channel between its 0.1 % levels: the ends pinned at 0 and 255 lie one
+    // level from the next points. The curve must keep rising and stay between the inner
+    // points' outputs (a natural spline through these points swings up to 234 at level 64
+    // and down to 21 at level 192).
+    Add(Ramp(ColorMode::Grayscale));
+    ASSERT_EQ(Play("Crvs", Curves({CurveEntry(C("Cmps"), {{0, 0}, {1, 8}, {254, 247}, {255, 255}})})), piNoErr);
+    const std::vector<int> levels = TargetLevels();
+    for (int v = 1; v <= 254; ++v) {
+        EXPECT_GE(levels[v], 8 - kRounding) << v;
+        EXPECT_LE(levels[v], 247 + kRounding) << v;
+        EXPECT_GE(levels[v], levels[v - 1]) << v;
+    }
+    EXPECT_NEAR(levels[128], 8 + 127 * 239.0 / 253, 1.0) << "nearly the straight line between the inner points";
 }
 
 TEST_F(AdjustmentTest, ChannelCurvesComeBeforeTheCompositeCurve)
