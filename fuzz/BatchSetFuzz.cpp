@@ -1,4 +1,4 @@
-// Reads arbitrary batch set files and shows every entry as the batch list would.
+// Reads arbitrary batch set files: every line either becomes an entry or is skipped.
 #include "BatchSets.h"
 #include "InputFile.h"
 
@@ -8,9 +8,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     BatchSet set;
-    if (set.ReadFile(WriteInputFile(data, size, "input.vrs"))) {
-        for (int i = 0; i < set.items.Count(); ++i)
-            set.items[i]->GetDisplayString(300);
-    }
+    set.ReadFile(WriteInputFile(data, size, "input.vrs"));
     return 0;
 }

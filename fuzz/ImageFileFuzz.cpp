@@ -1,12 +1,34 @@
 // Opens arbitrary bytes as an image file; the first byte picks the file name's extension,
 // which decides how the file is read. Each is either opened or refused with a
-// std::runtime_error naming the fault, never anything else.
+// std::runtime_error naming the fault, never anything else. Files that declare more than a
+// megapixel are left out, so that each run takes milliseconds rather than seconds of
+// decoding (the size limit itself is tested with the image files).
 #include "ImageFile.h"
 #include "InputFile.h"
+#include "VipsSupport.h"
+
+#include <vips/vips.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+
+namespace {
+
+bool DeclaresMoreThanAMegapixel(const std::string& path)
+{
+    platform::EnsureVips();
+    VipsImage* header = vips_image_new_from_file(path.c_str(), nullptr);
+    if (header == nullptr) {
+        vips_error_clear();
+        return false;
+    }
+    const bool large = static_cast<uint64_t>(header->Xsize) * static_cast<uint64_t>(header->Ysize) > 1'000'000;
+    g_object_unref(header);
+    return large;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -14,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static const char* const kNames[] = {"input.jpg", "input.png", "input.tif", "input.ora"};
     const std::string path = WriteInputFile(data + 1, size - 1, kNames[data[0] % 4]);
+    if (DeclaresMoreThanAMegapixel(path))
+        return 0;
     try {
         platform::OpenImage(path);
     } catch (const std::runtime_error&) {
