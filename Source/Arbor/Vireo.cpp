@@ -4,6 +4,7 @@
 #include "CommandLineRequest.h"
 #include "Execution.h"
 #include "GuiLibrary.h"
+#include "HostPlays.h"
 #include "HostQueries.h"
 #include "PIUGetInfo.h"
 #include "RegistryListing.h"
@@ -108,16 +109,6 @@ PROCESSMODULEDATA* StartingModule(PIActionDescriptor descriptor)
     PROCESSMODULEDATA* record = nullptr;
     sPSActionDescriptor->GetData(descriptor, kModuleData, &record);
     return record;
-}
-
-PIErr SelectDocument(int32_t documentID)
-{
-    PIUReference reference = PIUReference::Make();
-    sPSActionReference->PutIdentifier(reference, kDocument, static_cast<uint32_t>(documentID));
-    PIUDescriptor descriptor = PIUDescriptor::Make();
-    sPSActionDescriptor->PutReference(descriptor, PI_CODE('n', 'u', 'l', 'l'), reference);
-    PIUDescriptor result;
-    return sPSActionControl->Play(result.Out(), PI_CODE('s', 'l', 'c', 't'), descriptor, plugInDialogSilent);
 }
 
 // Finds every entry's effect in the registry; false when one cannot be found.
