@@ -157,9 +157,13 @@ std::string ValueText(const TiffBytes& tiff, uint16_t type, uint32_t count, uint
 {
     if (type == kAscii)
         return AsciiText(tiff.Range(offset, size));
-    if (type == kUndefined || count == 0 || count > kMaxListedNumbers)
-        return "(" + std::to_string(size) + " bytes)";
     std::string text;
+    if (type == kUndefined || count == 0 || count > kMaxListedNumbers) {
+        text += '(';
+        AppendNumber(text, size);
+        text += " bytes)";
+        return text;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         if (i > 0)
             text += ' ';

@@ -33,7 +33,9 @@ public:
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             char suffix[16];
             std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-            path = (folder / ("." + target.filename().string() + ".partial-" + suffix)).string();
+            std::string name = ".";
+            name.append(target.filename().string()).append(".partial-").append(suffix);
+            path = (folder / name).string();
             descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (descriptor >= 0)
                 return;

@@ -34,7 +34,7 @@ struct Application {
     bool openNewDocsAsTabs = true;
     ColorSettings colorSettings;
     // The named presets the colour settings can be set to; each brings its own switches.
-    std::vector<ColorSettings> colorSettingsPresets {ColorSettings {}};
+    std::vector<ColorSettings> colorSettingsPresets = std::vector<ColorSettings>(1);
     RGBColor foregroundColor {0, 0, 0};
     RGBColor backgroundColor {255, 255, 255};
     uint32_t currentTool = 0; // class code of the tool last chosen with slct; 0 before any

@@ -32,12 +32,17 @@ std::unique_ptr<ActionDescriptor> ErrorResult(const std::string& message)
     return result;
 }
 
-Host::Host(Application application)
-    : application(std::move(application))
+Host::Host()
 {
     assert(theHost == nullptr);
     theHost = this;
     InstallCrashReport();
+}
+
+Host::Host(Application application)
+    : Host()
+{
+    this->application = std::move(application);
 }
 
 Host::~Host()

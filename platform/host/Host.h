@@ -33,7 +33,8 @@ struct RegistryEntry {
 
 class Host {
 public:
-    explicit Host(Application application = {});
+    Host();
+    explicit Host(Application application);
     ~Host();
 
     Host(const Host&) = delete;
