@@ -1,12 +1,18 @@
 // The subcommands that run the effects engine: list what it offers, apply effects.
 #include "EngineRequest.h"
+#include "FailureText.h"
+#include "ImageFile.h"
+#include "NameSuggestions.h"
 #include "RecordedActions.h"
 #include "Session.h"
 #include "Subcommands.h"
 #include "Terminology.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
 namespace {
 
@@ -55,9 +61,9 @@ void PrintListing(const ActionDescriptor& listing)
                                      : zoomed  ? "100 %"
                                                : "none")
                           << (Value(effect, "VRBg", false) ? "; needs a background" : "") << ")\n";
-                const std::string message = Value<std::string>(effect, "VRMs", "");
-                if (!message.empty())
-                    std::cout << "      " << message << "\n";
+                std::istringstream message(Value<std::string>(effect, "VRMs", ""));
+                for (std::string messageLine; std::getline(message, messageLine);)
+                    std::cout << "      " << messageLine << "\n";
             }
         }
     }
@@ -77,8 +83,15 @@ const Plugin& ModulePlugin(const Host& host, const std::string& module)
                 return *plugin;
         }
     }
-    if (!module.empty())
-        throw std::runtime_error("no installed module plug-in carries the module \"" + module + "\"");
+    if (!module.empty()) {
+        std::vector<std::string> carried;
+        for (const auto& plugin : host.Plugins()) {
+            if (plugin->state == Plugin::State::Loaded)
+                carried.insert(carried.end(), plugin->modules.begin(), plugin->modules.end());
+        }
+        throw std::runtime_error(
+            "no installed module plug-in carries the module \"" + module + "\"." + SuggestionText(module, carried));
+    }
     if (first == nullptr)
         throw std::runtime_error("no module plug-in is installed");
     return *first;
@@ -91,6 +104,76 @@ std::string OutputPath(const std::string& input, const std::string& output, bool
     if (layers)
         path.replace_extension(".ora");
     return path.string();
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    return fs::equivalent(a, b, error) || fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error);
+}
+
+// Every result's path, checked before any work: each can be saved, no two inputs write the
+// same file, and the recording does not land on a picture.
+std::vector<std::string> OutputPaths(const CommandLine& line, const std::string& output)
+{
+    const bool several = line.operands.size() > 1;
+    if (several) {
+        std::error_code error;
+        fs::create_directories(output, error);
+        if (error)
+            throw FileError("save into", output, error.message());
+    }
+    const bool folder = several || fs::is_directory(output);
+    std::vector<std::string> targets;
+    for (const std::string& input : line.operands) {
+        std::string target = OutputPath(input, output, folder, line.Flag("--layers"));
+        CheckSaveTarget(target);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (SameFile(targets[i], target))
+                throw UsageError(line.operands[i] + " and " + input + " would both be written to " + target
+                    + "; give them different names or apply them in separate runs");
+        }
+        targets.push_back(std::move(target));
+    }
+    const std::string record = line.Value("--record");
+    for (const std::string& path : line.operands) {
+        if (!record.empty() && SameFile(record, path))
+            throw UsageError("--record " + record + " would overwrite the picture " + path);
+    }
+    return targets;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// One line of a file's progress: the stage, the seconds it took and what it did.
+void StageLine(const char* stage, double seconds, const std::string& detail)
+{
+    std::printf("  %-7s %6.2f s  %s\n", stage, seconds, detail.c_str());
+    std::fflush(stdout);
+}
+
+std::string SizeText(const Document& document)
+{
+    return std::to_string(document.content.width) + " x " + std::to_string(document.content.height) + " pixels";
+}
+
+// "Module / Set / Effect" of each entry the engine recorded for the run.
+std::string EffectsText(const ActionDescriptor* recorded)
+{
+    if (recorded == nullptr)
+        return "applied";
+    std::string text;
+    for (const ActionValue& value : Elements(*recorded, "VRAL")) {
+        const ActionDescriptor& entry = *std::get<ObjectValue>(value).descriptor;
+        text += (text.empty() ? "" : ", ") + Value<std::string>(entry, "VRMd", "") + " / "
+            + Value<std::string>(entry, "VRSt", "") + " / " + Value<std::string>(entry, "VRAc", "");
+    }
+    return text.empty() ? "applied" : text;
 }
 
 } // namespace
@@ -122,10 +205,9 @@ int RunApply(const CommandLine& line)
     if (output.empty())
         throw UsageError("apply needs -o OUT: a file for one image, a folder for several");
     const ActionDescriptor request = ApplyRequest(line);
-    const bool several = line.operands.size() > 1;
-    if (several)
-        fs::create_directories(output);
+    const std::vector<std::string> targets = OutputPaths(line, output);
 
+    Clock::time_point loadStart = Clock::now();
     Session session(line);
     const Plugin& plugin = ModulePlugin(session.host, line.Value("--module"));
     const PIDialogPlayOptions options = line.dialog ? plugInDialogDisplay : plugInDialogDontDisplay;
@@ -133,20 +215,28 @@ int RunApply(const CommandLine& line)
     int failures = 0;
     for (std::size_t i = 0; i < line.operands.size(); ++i) {
         const std::string& input = line.operands[i];
-        const std::string target
-            = OutputPath(input, output, several || fs::is_directory(output), line.Flag("--layers"));
-        std::cout << "dozerid: [" << i + 1 << "/" << line.operands.size() << "] " << input << " -> " << target
+        std::cout << "dozerid: [" << i + 1 << "/" << line.operands.size() << "] " << input << " -> " << targets[i]
                   << std::endl;
+        if (i > 0)
+            loadStart = Clock::now();
         try {
-            const int documentID = session.Open(input).id;
+            const Document& opened = session.Open(input);
+            const int documentID = opened.id;
+            StageLine("load", SecondsSince(loadStart), SizeText(opened));
+
+            const Clock::time_point effectStart = Clock::now();
             std::unique_ptr<ActionDescriptor> result;
             const PIErr code = session.host.Play(plugin.event, &request, options, &result);
             if (code != piNoErr) {
-                std::cerr << "dozerid: " << input << ": the effect failed (code " << code
-                          << "); nothing written\n";
+                std::cerr << "dozerid: " << input << ": " << FailureText(code, result.get())
+                          << " (nothing written)\n";
                 ++failures;
             } else {
-                session.Save(*session.host.FindDocument(documentID), target);
+                StageLine("effect", SecondsSince(effectStart), EffectsText(result.get()));
+                const Clock::time_point saveStart = Clock::now();
+                const Document& document = *session.host.FindDocument(documentID);
+                session.Save(document, targets[i]);
+                StageLine("save", SecondsSince(saveStart), SizeText(document));
                 if (result && recorded.empty())
                     recorded.push_back({plugin.eventName, *result});
             }

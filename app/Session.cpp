@@ -5,6 +5,7 @@
 #include "Terminology.h"
 
 #include <filesystem>
+#include <iostream>
 #include <unistd.h>
 
 namespace {
@@ -54,12 +55,14 @@ Session::Session(const CommandLine& line)
 
 platform::Document& Session::Open(const std::string& path)
 {
-    return host.AddDocument(platform::OpenImage(path));
+    const auto warn
+        = [&path](const std::string& warning) { std::cerr << "dozerid: " << path << ": warning: " << warning << "\n"; };
+    return host.AddDocument(platform::OpenImage(path, warn));
 }
 
 void Session::Save(const platform::Document& document, const std::string& path)
 {
-    if (fs::path(path).extension() == ".ora")
+    if (platform::IsOpenRasterPath(path))
         platform::SaveOpenRaster(document, path);
     else
         platform::SaveImage(document, path);

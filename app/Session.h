@@ -10,9 +10,11 @@ class Session {
 public:
     explicit Session(const CommandLine& line);
 
-    // Opens the image as the front document; throws with the file and the reason.
+    // Opens the image as the front document; throws with the file and the reason. What the
+    // image library warns about is written to standard error, naming the file.
     platform::Document& Open(const std::string& path);
-    // Saves the document: layered for ".ora", flattened in the extension's format otherwise.
+    // Saves the document: layered for ".ora" (any case), flattened in the extension's format
+    // otherwise.
     void Save(const platform::Document& document, const std::string& path);
 
     // The event a command-line name stands for: a plug-in's event string, a string

@@ -1,6 +1,7 @@
 #include "Subcommands.h"
 
 #include "DescriptorJson.h"
+#include "FailureText.h"
 #include "Properties.h"
 #include "RecordedActions.h"
 #include "Session.h"
@@ -14,8 +15,6 @@
 namespace {
 
 using namespace platform;
-
-constexpr uint32_t kMessage = FourCharCode("Msge");
 
 const char* KindName(PluginKind kind)
 {
@@ -37,11 +36,8 @@ PIErr PlayEvent(Session& session, const std::string& name, const ActionDescripto
 {
     std::unique_ptr<ActionDescriptor> answer;
     const PIErr code = session.host.Play(session.EventID(name), parameters, options, &answer);
-    if (code != piNoErr) {
-        const std::string* message = answer ? answer->Get<std::string>(kMessage) : nullptr;
-        std::cerr << "dozerid: " << name << " failed (code " << code << ")"
-                  << (message != nullptr ? ": " + *message : std::string()) << "\n";
-    }
+    if (code != piNoErr)
+        std::cerr << "dozerid: " << name << ": " << FailureText(code, answer.get()) << "\n";
     if (result != nullptr)
         *result = std::move(answer);
     return code;

@@ -92,7 +92,9 @@ int32_t Start(PIActionParameters* parameters)
     PIErr code = PlayEngine(descriptor, parameters->playInfo, &result);
     if (code == piNoErr && !result)
         code = kCancelled;
-    if (code == piNoErr) {
+    // The engine's result goes on to the host: the recorded parameters of a run, or the
+    // message that says why it failed.
+    if (code == piNoErr || result) {
         parameters->descriptor = result.release();
         parameters->recordInfo = plugInDialogOptional;
     }

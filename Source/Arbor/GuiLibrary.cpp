@@ -1,5 +1,7 @@
 #include "GuiLibrary.h"
 
+#include "HeadlessLog.h"
+
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -50,15 +52,21 @@ GuiLibrary::GuiLibrary(bool interactive)
         started = Start();
     }
     windows = started && windowed;
-    redirected = started && !(interactive && windows);
-    if (redirected)
-        previousTarget = wxLog::SetActiveTarget(new wxLogStderr);
+    if (started && !(interactive && windows)) {
+        headless = new HeadlessLog;
+        previousTarget = wxLog::SetActiveTarget(headless);
+    }
 }
 
 GuiLibrary::~GuiLibrary()
 {
-    if (redirected)
+    if (headless != nullptr)
         delete wxLog::SetActiveTarget(previousTarget);
     if (started)
         wxEntryCleanup();
+}
+
+std::vector<std::string> GuiLibrary::TakeErrors()
+{
+    return headless != nullptr ? headless->TakeErrors() : std::vector<std::string> {};
 }

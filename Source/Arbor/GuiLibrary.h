@@ -5,6 +5,11 @@
 
 #include <wx/app.h>
 
+#include <string>
+#include <vector>
+
+class HeadlessLog;
+
 // The application object of the engine inside its host.
 class wxDLLApp : public wxApp {
 public:
@@ -14,7 +19,7 @@ public:
 class GuiLibrary {
 public:
     // interactive: errors are shown in windows (when there can be windows); otherwise
-    // they are written to standard error.
+    // they are kept for the host or written to standard error (HeadlessLog).
     explicit GuiLibrary(bool interactive);
     ~GuiLibrary();
 
@@ -23,10 +28,12 @@ public:
 
     bool Started() const { return started; }
     bool HasWindows() const { return windows; }
+    // The error lines logged while errors cannot be shown in windows (see HeadlessLog).
+    std::vector<std::string> TakeErrors();
 
 private:
     bool started = false;
     bool windows = false;
-    bool redirected = false; // errors go to standard error instead of windows
+    HeadlessLog* headless = nullptr; // the log target while errors cannot be shown in windows
     wxLog* previousTarget = nullptr;
 };

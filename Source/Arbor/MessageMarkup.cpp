@@ -28,6 +28,12 @@ wxString ExpandMessageTags(const wxString& text, const DocumentSize& document, i
 {
     wxString expanded = text;
     expanded.Replace("<Return>", "\n");
+    if (document.resolution <= 0) {
+        expanded.Replace("<PixelSize>", "(the image's size)");
+        expanded.Replace("<Size>", "(the image's size)");
+        expanded.Replace("<Resolution>", "(its resolution)");
+        return expanded;
+    }
     expanded.Replace("<PixelSize>",
         wxString::Format("%.0f x %.0f pixels", document.resolution * document.width / 72,
             document.resolution * document.height / 72));

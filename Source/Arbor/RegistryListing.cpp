@@ -1,12 +1,20 @@
 #include "RegistryListing.h"
 
+#include "HostQueries.h"
+#include "MessageMarkup.h"
 #include "VireoParams.h"
 
 namespace {
 
 constexpr DescriptorKeyID kName = PI_CODE('N', 'm', ' ', ' ');
 
-PIUDescriptor EffectEntry(const ActionSet& effect)
+// How the dialog would show the effect's message for the front document.
+struct MessageFacts {
+    DocumentSize document;
+    int rulerUnits;
+};
+
+PIUDescriptor EffectEntry(const ActionSet& effect, const MessageFacts& facts)
 {
     PIUDescriptor entry = PIUDescriptor::Make();
     sPSActionDescriptor->PutString(entry, kName, effect.name.c_str());
@@ -15,17 +23,19 @@ PIUDescriptor EffectEntry(const ActionSet& effect)
     sPSActionDescriptor->PutInteger(entry, PI_CODE('V', 'R', 'R', 't'), effect.resampleType);
     sPSActionDescriptor->PutBoolean(entry, PI_CODE('V', 'R', 'B', 'g'), effect.needsBackground);
     sPSActionDescriptor->PutBoolean(entry, PI_CODE('V', 'R', 'I', 'n'), effect.initializeFirst);
-    if (effect.message != nullptr)
-        sPSActionDescriptor->PutString(entry, PI_CODE('V', 'R', 'M', 's'), effect.message);
+    if (effect.message != nullptr) {
+        const wxString text = ExpandMessageTags(wxString::FromUTF8(effect.message), facts.document, facts.rulerUnits);
+        sPSActionDescriptor->PutString(entry, PI_CODE('V', 'R', 'M', 's'), text.utf8_string().c_str());
+    }
     return entry;
 }
 
-PIUDescriptor SetEntry(const ActionFile& set)
+PIUDescriptor SetEntry(const ActionFile& set, const MessageFacts& facts)
 {
     PIUList effects = PIUList::Make();
     for (const ActionSet* effect : set.sets) {
         if (effect != nullptr)
-            sPSActionList->PutObject(effects, PI_CODE('V', 'R', 'E', 'f'), EffectEntry(*effect));
+            sPSActionList->PutObject(effects, PI_CODE('V', 'R', 'E', 'f'), EffectEntry(*effect, facts));
     }
     PIUDescriptor entry = PIUDescriptor::Make();
     sPSActionDescriptor->PutString(entry, kName, set.name.c_str());
@@ -37,6 +47,7 @@ PIUDescriptor SetEntry(const ActionFile& set)
 
 PIUDescriptor ListRegistry(const VireoParams& params)
 {
+    const MessageFacts facts {{GetImageWidth(), GetImageHeight(), GetImageResolution()}, GetUnitsType()};
     PIUList modules = PIUList::Make();
     for (const ActionModule* module : params.modules) {
         if (module == nullptr)
@@ -44,7 +55,7 @@ PIUDescriptor ListRegistry(const VireoParams& params)
         PIUList sets = PIUList::Make();
         for (const ActionFile* set : module->files) {
             if (set != nullptr)
-                sPSActionList->PutObject(sets, PI_CODE('V', 'R', 'S', 'e'), SetEntry(*set));
+                sPSActionList->PutObject(sets, PI_CODE('V', 'R', 'S', 'e'), SetEntry(*set, facts));
         }
         PIUDescriptor entry = PIUDescriptor::Make();
         sPSActionDescriptor->PutString(entry, kName, module->name.c_str());

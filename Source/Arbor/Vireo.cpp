@@ -6,6 +6,7 @@
 #include "GuiLibrary.h"
 #include "HostPlays.h"
 #include "HostQueries.h"
+#include "NameSuggestions.h"
 #include "PIUGetInfo.h"
 #include "RegistryListing.h"
 #include "RunLog.h"
@@ -25,8 +26,9 @@ constexpr DescriptorClassID kDocument = PI_CODE('D', 'c', 'm', 'n');
 constexpr DescriptorClassID kApplication = PI_CODE('c', 'a', 'p', 'p');
 
 // The run log: lines appended to the user's "DODadoroz-Log.txt" in the documents
-// folder, only while that file exists (the engine never creates it).
-class RunLogFile {
+// folder, only while that file exists (the engine never creates it). Every line goes to
+// the file; errors and warnings go on to the user's view as well.
+class RunLogFile : public wxLog {
 public:
     RunLogFile()
     {
@@ -37,31 +39,39 @@ public:
         file = std::fopen(path.GetFullPath().utf8_string().c_str(), "a");
         if (file == nullptr)
             return;
-        target = new wxLogStderr(file);
-        previous = wxLog::SetActiveTarget(target);
+        fileTarget = std::make_unique<wxLogStderr>(file);
+        previous = wxLog::SetActiveTarget(this);
         wasVerbose = wxLog::GetVerbose();
         wxLog::SetVerbose(true);
     }
 
-    ~RunLogFile()
+    ~RunLogFile() override
     {
-        if (target == nullptr)
+        if (fileTarget == nullptr)
             return;
         wxLog::FlushActive();
         wxLog::SetActiveTarget(previous);
         wxLog::SetVerbose(wasVerbose);
-        delete target;
+        fileTarget.reset();
         std::fclose(file);
     }
 
     RunLogFile(const RunLogFile&) = delete;
     RunLogFile& operator=(const RunLogFile&) = delete;
 
-    bool Enabled() const { return target != nullptr; }
+    bool Enabled() const { return fileTarget != nullptr; }
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo& info) override
+    {
+        fileTarget->LogRecord(level, message, info);
+        if (previous != nullptr && level <= wxLOG_Warning)
+            previous->LogRecord(level, message, info);
+    }
 
 private:
     FILE* file = nullptr;
-    wxLog* target = nullptr;
+    std::unique_ptr<wxLog> fileTarget;
     wxLog* previous = nullptr;
     bool wasVerbose = false;
 };
@@ -111,6 +121,38 @@ PROCESSMODULEDATA* StartingModule(PIActionDescriptor descriptor)
     return record;
 }
 
+template <class Item> std::vector<std::string> Names(const PtrArray<Item>& items)
+{
+    std::vector<std::string> names;
+    for (const Item* item : items) {
+        if (item != nullptr)
+            names.push_back(item->name);
+    }
+    return names;
+}
+
+template <class Item> const Item* Named(const PtrArray<Item>& items, const std::string& name)
+{
+    for (const Item* item : items) {
+        if (item != nullptr && item->name == name)
+            return item;
+    }
+    return nullptr;
+}
+
+// The names offered for this image where the entry's names stop matching: the closest
+// module, set or effect names, or what is offered at that level.
+std::string MissingEffectHint(const VireoParams& params, const VireoAction& action)
+{
+    const ActionModule* module = Named(params.modules, action.moduleName);
+    if (module == nullptr)
+        return SuggestionText(action.moduleName, Names(params.modules));
+    const ActionFile* set = Named(module->files, action.setName);
+    if (set == nullptr)
+        return SuggestionText(action.setName, Names(module->files));
+    return SuggestionText(action.effectName, Names(set->sets));
+}
+
 // Finds every entry's effect in the registry; false when one cannot be found.
 bool ResolveBatch(VireoParams& params)
 {
@@ -120,23 +162,38 @@ bool ResolveBatch(VireoParams& params)
         action->effect = params.GetEffect(
             action->moduleName.c_str(), action->setName.c_str(), action->effectName.c_str());
         if (action->effect == nullptr) {
-            LogError("The effect %s/%s/%s is not available for this image.", action->moduleName,
-                action->setName, action->effectName);
+            LogError("The effect %s/%s/%s is not available for this image.%s", action->moduleName,
+                action->setName, action->effectName, MissingEffectHint(params, *action));
             return false;
         }
     }
     return true;
 }
 
+// A failed run's error lines, handed back in the result's message, which the host shows
+// with what it was working on.
+void HandErrorsToHost(PIActionParameters* parameters, const std::vector<std::string>& lines)
+{
+    if (parameters == nullptr || lines.empty())
+        return;
+    std::string text;
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
+    PIUDescriptor message = PIUDescriptor::Make();
+    sPSActionDescriptor->PutString(message, PI_CODE('M', 's', 'g', 'e'), text.c_str());
+    parameters->descriptor = message.release();
+    parameters->recordInfo = plugInDialogOptional;
+}
+
 int32_t Run(const char* caller, const char* selector, PIActionParameters* parameters)
 {
     const bool interactive = parameters != nullptr && parameters->playInfo == plugInDialogDisplay;
-    const GuiLibrary gui(interactive);
+    GuiLibrary gui(interactive);
     if (!gui.Started())
         return errNeedsDisplay;
     int32_t result = 0;
     {
-        const RunLogFile log;
+        RunLogFile log;
         LogInfo("NV Dozerid entry: %s/%s", caller, selector);
         std::string build;
         int32_t bits = 0;
@@ -179,6 +236,8 @@ int32_t Run(const char* caller, const char* selector, PIActionParameters* parame
                 LogDocumentDump();
         }
     }
+    if (result != 0)
+        HandErrorsToHost(parameters, gui.TakeErrors());
     return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Document.h"
 #include "FileError.h"
+#include "LibraryWarnings.h"
 
 #include <string>
 
@@ -14,8 +15,17 @@ namespace platform {
 // Grayscale images of 8 or 16 bits open fully; CMYK and Lab images open with their mode and
 // samples. The history holds one state, "Open". Throws FileError naming the file and the
 // reason: missing, unreadable, not an image, an unsupported format or sample format, damaged
-// or truncated, or too large (more than 30000 pixels on a side or 250 megapixels).
-Document OpenImage(const std::string& path);
+// or truncated, or too large (more than 30000 pixels on a side or 250 megapixels). What the
+// image library warns about while reading goes to `warn`, each text once.
+Document OpenImage(const std::string& path, const FileWarnings& warn = nullptr);
+
+// Whether the path saves as OpenRaster (".ora", any case) rather than as a flat image.
+bool IsOpenRasterPath(const std::string& path);
+
+// Checks, before any work is done, what can be known about saving to the path: a known
+// extension (any case), a folder that exists and may be written to, no folder in the file's
+// place. Throws FileError naming the file and the reason.
+void CheckSaveTarget(const std::string& path);
 
 // Saves the composite of the document in the format of the path's extension (.png, .jpg,
 // .jpeg, .tif, .tiff, .webp; any case), with its resolution, colour profile and EXIF block.

@@ -168,11 +168,12 @@ std::span<const uint8_t> ExifTiff(std::span<const uint8_t> block)
 
 } // namespace
 
-Document OpenImage(const std::string& path)
+Document OpenImage(const std::string& path, const FileWarnings& warn)
 {
     CheckReadable(path);
     return WithFileError("open", path, [&] {
         EnsureVips();
+        const LibraryWarnings warnings(warn);
         const char* loader = vips_foreign_find_load(path.c_str());
         if (!loader) {
             vips_error_clear();

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <filesystem>
 #include <string_view>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -52,20 +53,41 @@ constexpr SaveFormat kFormats[] = {
     {".webp", true, false, SaveWebp},
 };
 
-const SaveFormat& FormatFor(const std::string& path)
+std::string LowerExtension(const std::string& path)
 {
     std::string extension = std::filesystem::path(path).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::string known;
+    return extension;
+}
+
+const SaveFormat* FindFormat(const std::string& path)
+{
+    const std::string extension = LowerExtension(path);
     for (const SaveFormat& format : kFormats) {
         if (format.extension == extension)
-            return format;
-        known += (known.empty() ? "" : ", ") + std::string(format.extension);
+            return &format;
     }
+    return nullptr;
+}
+
+[[noreturn]] void RefuseExtension(const std::string& path)
+{
+    const std::string extension = LowerExtension(path);
+    std::string known;
+    for (const SaveFormat& format : kFormats)
+        known += std::string(format.extension) + ", ";
     const std::string given
         = extension.empty() ? "no file extension" : "unknown file extension \"" + extension + "\"";
-    throw FileError("save", path, given + "; images are saved as " + known);
+    throw FileError("save", path, given + "; images are saved as " + known + "and layered as .ora");
+}
+
+const SaveFormat& FormatFor(const std::string& path)
+{
+    const SaveFormat* format = FindFormat(path);
+    if (format == nullptr)
+        RefuseExtension(path);
+    return *format;
 }
 
 // The composite over white, for formats without transparency.
@@ -91,6 +113,30 @@ void SetBlob(VipsImage* image, const char* name, const std::vector<uint8_t>& byt
 }
 
 } // namespace
+
+bool IsOpenRasterPath(const std::string& path)
+{
+    return LowerExtension(path) == ".ora";
+}
+
+void CheckSaveTarget(const std::string& path)
+{
+    if (!IsOpenRasterPath(path) && FindFormat(path) == nullptr)
+        RefuseExtension(path);
+    const std::filesystem::path target(path);
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        throw FileError("save", path, "the folder \"" + folder.string() + "\" does not exist");
+    if (std::filesystem::is_directory(target, error))
+        throw FileError("save", path, "it is a folder");
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        const int reason = errno;
+        throw FileError("save", path,
+            reason == EROFS ? "the folder is on a read-only file system"
+                            : "the folder \"" + folder.string() + "\" cannot be written to (" + SystemReason(reason) + ")");
+    }
+}
 
 void SaveImage(const Document& document, const std::string& path)
 {

@@ -125,7 +125,8 @@ TEST_F(DozeridTest, FailuresSayWhyAndLeaveNoOutput)
         std::string message;
     };
     const Case cases[] = {
-        {"play noSuchEvent " + input + " -o " + output, 1, "noSuchEvent failed (code -1708)"},
+        {"play noSuchEvent " + input + " -o " + output, 1,
+            "noSuchEvent: no command or plug-in answers the event \"noSuchEvent\""},
         {"play dozeridTestAutomation " + input + " -o " + output + " --params "
                 + Text("address.json", R"({"VRDt": {"tdta": "0011223344556677"}})"),
             1, "descriptor.VRDt: holds an in-process address"},

@@ -305,7 +305,7 @@ TEST_F(EndToEndTest, ApplyWithTheDialogRunsWhatTheUserConfirms)
     const Outcome cancelled
         = DozeridAnswering("apply --dialog " + image + " -o " + Out("cancelled.png") + named, WXK_ESCAPE, 0);
     EXPECT_EQ(cancelled.status, 1) << cancelled.output;
-    EXPECT_NE(cancelled.output.find("(code -128); nothing written"), std::string::npos) << cancelled.output;
+    EXPECT_NE(cancelled.output.find("(nothing written)"), std::string::npos) << cancelled.output;
     EXPECT_FALSE(fs::exists(Out("cancelled.png")));
 
     const Outcome refused = Dozerid("apply --dialog " + image + " -o " + Out("x.png") + named + " --merge");

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <regex>
 
 namespace {
 
@@ -81,14 +83,80 @@ TEST_F(ApplyTest, ABatchSetFilePlaysEveryEntryWithItsResize)
     EXPECT_FALSE(batched.samples == fixtures::ReadImage(single).samples) << "the warming entry played too";
 }
 
-TEST_F(ApplyTest, AnEffectTheImageIsNotOfferedWritesNothing)
+TEST_F(ApplyTest, AMisspeltNameIsAnsweredWithTheClosestOfferedNamesAndWritesNothing)
 {
+    const struct {
+        const char* names;
+        const char* answer;
+    } cases[] = {
+        {"--module \"Vireo Palette 2\" --set Saturation --effect \"More Saturaton\"",
+            "The effect Vireo Palette 2/Saturation/More Saturaton is not available for this image. Did you mean "
+            "\"More Saturation\"?"},
+        {"--module \"Vireo Palette 2\" --set Saturatio --effect \"More Saturation\"", "Did you mean \"Saturation\"?"},
+        {"--module \"Vireo Palete 2\" --set Saturation --effect \"More Saturation\"",
+            "no installed module plug-in carries the module \"Vireo Palete 2\". Did you mean \"Vireo Palette 2\"?"},
+        {"--module \"Vireo Palette 2\" --set \"Warm And Cool\" --effect Lukewarm",
+            "Offered: \"Warm Light\", \"Warm Strong\", \"Cool Light\", \"Cool Strong\"."},
+    };
     const std::string output = scratch.Path("out.png");
-    const Outcome run = Dozerid("apply " + input + " -o " + output
-        + " --module \"Vireo Palette 2\" --set \"Warm And Cool\" --effect Lukewarm");
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.output.find("Lukewarm"), std::string::npos) << run.output;
-    EXPECT_FALSE(std::filesystem::exists(output));
+    for (const auto& c : cases) {
+        const Outcome run = Dozerid("apply " + input + " -o " + output + " " + c.names);
+        EXPECT_EQ(run.status, 1) << c.names;
+        EXPECT_NE(run.output.find(c.answer), std::string::npos) << run.output;
+        EXPECT_FALSE(std::regex_search(run.output, std::regex("[0-9]{4}/[0-9]{2}/[0-9]{2}")))
+            << "no time stamps on the terminal:\n" << run.output;
+        EXPECT_EQ(run.output.find("code"), std::string::npos) << "no bare error codes:\n" << run.output;
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+}
+
+TEST_F(ApplyTest, AnImageLibraryWarningReachesTheUserOnceNamingTheFile)
+{
+    // A profile whose header declares it 100 bytes shorter than it is: its last tags lie
+    // outside it, which the PNG reader warns about, once for every time it reads the header.
+    fixtures::Bytes profile = fixtures::MakeProfile(true, "Gray Test");
+    const auto declared = static_cast<uint32_t>(profile.size() - 100);
+    for (int i = 0; i < 4; ++i)
+        profile[i] = static_cast<uint8_t>(declared >> (24 - 8 * i));
+    const std::string warned = scratch.Path("warned.png");
+    fixtures::WriteFile(warned, fixtures::PlainPng(1, 1, profile));
+
+    const Outcome run = Dozerid("info " + warned);
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string line = "dozerid: " + warned + ": warning: iCCP: ";
+    const std::size_t first = run.output.find(line);
+    EXPECT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("warning", first + line.size()), std::string::npos) << "once:\n" << run.output;
+    EXPECT_EQ(run.output.find("VIPS"), std::string::npos) << run.output;
+}
+
+TEST_F(ApplyTest, ExtensionsAreMatchedWithoutRegardToCase)
+{
+    const std::string warm = " --module \"Vireo Palette 2\" --set \"Warm And Cool\" --effect \"Warm Light\"";
+    const struct {
+        const char* name;
+        const char* signature; // the first bytes of the format
+    } cases[] = {{"layers.ORA", "PK"}, {"flat.PNG", "\x89PNG"}, {"flat.Jpg", "\xFF\xD8"}};
+    for (const auto& c : cases) {
+        const std::string output = scratch.Path(c.name);
+        const Outcome run = Dozerid("apply " + input + " -o " + output + warm);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const fixtures::Bytes bytes = fixtures::ReadFile(output);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + std::strlen(c.signature)), c.signature) << c.name;
+    }
+}
+
+TEST_F(ApplyTest, TheListShowsMessagesAsText)
+{
+    const Outcome run = Dozerid("list " + input);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find('<'), std::string::npos) << "no markup tags:\n" << run.output;
+    // A 240 x 160 pixel picture at 300 ppi; each line of a message indented under its effect.
+    EXPECT_NE(run.output.find("    Screen Medium (resize: new size in pixels; preview: none)\n"
+                              "      Choose the size in pixels the picture will be shown at; the sharpening follows it.\n"
+                              "      Now: 240 x 160 pixels.\n"),
+        std::string::npos)
+        << run.output;
 }
 
 } // namespace

@@ -78,22 +78,28 @@ protected:
 
     // Runs dozerid with the arguments made by prepare (after it has written its files) and
     // expects the failure to be explained by message and to have changed no file at all.
-    void ExpectRefusedWithNothingChanged(const std::function<std::string()>& prepare, const std::string& message,
-        const std::string& prefix = "")
+    Outcome ExpectRefusedWithNothingChanged(const std::function<std::string()>& prepare, const std::string& message,
+        const std::string& prefix = "", int status = 1)
     {
         const std::string arguments = prepare();
         const std::map<std::string, Bytes> before = FilesBelow(scratch.Path(""));
         const Outcome run = Dozerid(arguments, prefix);
-        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_EQ(run.status, status) << run.output;
         EXPECT_NE(run.output.find(message), std::string::npos) << "expected \"" << message << "\" in\n" << run.output;
         EXPECT_TRUE(FilesBelow(scratch.Path("")) == before) << "a file was written, changed or removed";
+        return run;
     }
 
-    template <std::size_t count> void ExpectEachRefusedWithNothingChanged(const RefusedRun (&runs)[count])
+    template <std::size_t count>
+    void ExpectEachRefusedWithNothingChanged(const RefusedRun (&runs)[count], int status = 1, bool beforeAnyWork = false)
     {
         for (const RefusedRun& run : runs) {
             SCOPED_TRACE(run.name);
-            ExpectRefusedWithNothingChanged(run.prepare, run.message);
+            const Outcome outcome = ExpectRefusedWithNothingChanged(run.prepare, run.message, "", status);
+            if (beforeAnyWork) {
+                EXPECT_EQ(outcome.output.find("  load "), std::string::npos) << "no picture was opened:\n"
+                                                                            << outcome.output;
+            }
         }
     }
 
@@ -188,6 +194,45 @@ TEST_F(BadInputTest, BatchesAndRecordingsNamingWhatIsNotThereAreRefused)
     ExpectEachRefusedWithNothingChanged(cases);
 }
 
+TEST_F(BadInputTest, OutputsThatCannotBeWrittenAreRefusedBeforeAnyWork)
+{
+    const RefusedRun failures[] = {
+        {"a folder that does not exist",
+            [&] { return "apply " + photo + " -o " + scratch.Path("none/result.png") + kWarmLight; },
+            "/none\" does not exist"},
+        {"an extension no format has",
+            [&] { return "apply " + photo + " -o " + scratch.Path("out/result.bmp") + kWarmLight; },
+            "unknown file extension \".bmp\"; images are saved as .png, .jpg, .jpeg, .tif, .tiff, .webp, and "
+            "layered as .ora"},
+    };
+    ExpectEachRefusedWithNothingChanged(failures, 1, true);
+
+    const RefusedRun mistakes[] = {
+        {"two pictures of one name into one folder",
+            [&] {
+                fs::create_directories(scratch.Path("a"));
+                fs::create_directories(scratch.Path("b"));
+                fs::copy_file(photo, scratch.Path("a/pic.png"));
+                fs::copy_file(photo, scratch.Path("b/pic.png"));
+                return "apply " + scratch.Path("a/pic.png") + " " + scratch.Path("b/pic.png") + " -o "
+                    + scratch.Path("out") + kWarmLight;
+            },
+            "b/pic.png would both be written to"},
+        {"two formats of one picture as layers",
+            [&] {
+                fs::copy_file(photo, scratch.Path("x.png"), fs::copy_options::overwrite_existing);
+                fixtures::WriteImage(scratch.Path("x.jpg"), fixtures::Pattern(12, 8, 3, 8, false), false);
+                return "apply " + scratch.Path("x.png") + " " + scratch.Path("x.jpg") + " -o " + scratch.Path("out")
+                    + " --layers" + kWarmLight;
+            },
+            "/out/x.ora"},
+        {"a recording onto the picture",
+            [&] { return "apply " + photo + " -o " + scratch.Path("out/result.png") + " --record " + photo + kWarmLight; },
+            "would overwrite the picture"},
+    };
+    ExpectEachRefusedWithNothingChanged(mistakes, 2, true);
+}
+
 TEST_F(BadInputTest, AnOutputFolderThatCannotTakeTheFileLeavesNothingBehind)
 {
     // The read-only folder keeps out anyone but the superuser, so the superuser runs the
@@ -199,9 +244,10 @@ TEST_F(BadInputTest, AnOutputFolderThatCannotTakeTheFileLeavesNothingBehind)
     fs::permissions(scratch.Path("out"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read
             | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     const std::string asSomeoneElse = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-    ExpectRefusedWithNothingChanged(
-        [&] { return "apply " + photo + " -o " + scratch.Path("out/result.png") + kWarmLight; }, "cannot save",
-        asSomeoneElse);
+    const Outcome readOnly = ExpectRefusedWithNothingChanged(
+        [&] { return "apply " + photo + " -o " + scratch.Path("out/result.png") + kWarmLight; },
+        "/out\" cannot be written to (permission denied)", asSomeoneElse);
+    EXPECT_EQ(readOnly.output.find("  load "), std::string::npos) << "refused before any work:\n" << readOnly.output;
     fs::permissions(scratch.Path("out"), fs::perms::owner_all, fs::perm_options::add);
 
     ExpectRefusedWithNothingChanged(

@@ -152,7 +152,25 @@ std::string SetName(const Json& source)
     return name;
 }
 
-// The effects a module's sources offer for facts, grouped by module name in record order.
+// A message's text as the dialog shows it for a document of width x height pixels at the
+// resolution, with the ruler in pixels: line breaks and the document's facts for the tags.
+std::string AsShown(std::string text, int width, int height, double resolution)
+{
+    char pixelSize[64], size[64], ppi[32];
+    std::snprintf(pixelSize, sizeof pixelSize, "%d x %d pixels", width, height);
+    std::snprintf(size, sizeof size, "%d pixels x %d pixels", width, height);
+    std::snprintf(ppi, sizeof ppi, "%.2f ppi", resolution);
+    const std::pair<std::string, std::string> kShown[] = {
+        {"<Return>", "\n"}, {"<PixelSize>", pixelSize}, {"<Size>", size}, {"<Resolution>", ppi}};
+    for (const auto& [tag, shown] : kShown) {
+        for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at))
+            text.replace(at, tag.size(), shown);
+    }
+    return text;
+}
+
+// The effects a module's sources offer for facts (a document 4 pixels high), grouped by
+// module name in record order.
 Listing Expected(const char* library, const Facts& facts)
 {
     const Json messages = Load(std::filesystem::path(MODULE_DATA_DIR) / library / "module.json")["messages"];
@@ -172,7 +190,7 @@ Listing Expected(const char* library, const Facts& facts)
                 };
                 if (matches(message["module"], effect.module) && matches(message["set"], effect.set)
                     && matches(message["effect"], effect.effect)) {
-                    effect.message = message["text"].get<std::string>();
+                    effect.message = AsShown(message["text"], int(facts.widthPixels), 4, facts.resolution);
                     break;
                 }
             }
@@ -295,14 +313,14 @@ TEST_F(RegistryTest, EachSizeBandPlaysItsOwnVariant)
     }
 }
 
-TEST_F(RegistryTest, EveryMessageReachesAnEffect)
+TEST_F(RegistryTest, EveryMessageReachesAnEffectAsTheDialogShowsIt)
 {
     host.AddDocument(MakeDocument(600, 4, ColorMode::RGB, 8, [](int, int, int) { return 90; }));
     const std::vector<OfferedEffect> offered = ListOffered(host);
     for (const char* library : {"sharpener", "palette"}) {
         const Json manifest = Load(std::filesystem::path(MODULE_DATA_DIR) / library / "module.json");
         for (const Json& message : manifest["messages"]) {
-            const std::string text = message["text"];
+            const std::string text = AsShown(message["text"], 600, 4, 72);
             EXPECT_TRUE(std::any_of(offered.begin(), offered.end(), [&](const OfferedEffect& e) { return e.message == text; }))
                 << library << ": no effect shows \"" << text << "\"";
         }

@@ -141,6 +141,20 @@ TEST_F(EngineTest, TheRunLogIsWrittenOnlyWhenItsFileExists)
     EXPECT_GT(FileText(log).size(), lines.size()) << "every run appends";
 }
 
+TEST_F(EngineTest, WithTheRunLogFileTheUserStillSeesWhyARunFailed)
+{
+    Install(TEST_MODULE_DIR, "TestModule");
+    const fs::path log = root / "home" / "Documents" / "DODadoroz-Log.txt";
+    std::ofstream(log).close();
+    const Outcome run = PlayEngine(R"({"VRAL": {"VlLs": [{"Objc": ["VRA ", {"VRMd": {"TEXT": "Vireo Intake Sharpener 2"},
+        "VRSt": {"TEXT": "Sample Capture"}, "VRAc": {"TEXT": "Wide Edges"}}]}]}})");
+    EXPECT_NE(run.status, 0);
+    const std::string why = "Sample Capture/Wide Edges is not available for this image.";
+    EXPECT_NE(run.output.find(why), std::string::npos) << "on the terminal:\n" << run.output;
+    EXPECT_NE(FileText(log).find(why), std::string::npos) << "in the run log:\n" << FileText(log);
+    EXPECT_EQ(run.output.find("Return value"), std::string::npos) << "information lines stay in the log file";
+}
+
 TEST_F(EngineTest, TheRunLogEndsWithTheSaveTest)
 {
     Install(TEST_MODULE_DIR, "TestModule");

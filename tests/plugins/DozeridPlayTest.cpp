@@ -134,7 +134,7 @@ TEST_F(DozeridPlayTest, AnUnknownImageDataCommandFailsAndSavesNothing)
     const Outcome run
         = Play("unknown", "788F5A74-B008-4992-839A-4818417D2B2D", R"({"command": {"long": 9}})");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("code -50"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("the parameters were refused"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(Out("unknown")));
 }
 

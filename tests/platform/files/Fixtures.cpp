@@ -360,7 +360,16 @@ platform::Pixels Levels(int width, int height, int channels, int depth, const st
     return raster;
 }
 
-Bytes PlainPng(uint32_t width, uint32_t height)
+Bytes Compressed(const Bytes& bytes)
+{
+    Bytes compressed(compressBound(bytes.size()));
+    uLongf size = compressed.size();
+    compress(compressed.data(), &size, bytes.data(), bytes.size());
+    compressed.resize(size);
+    return compressed;
+}
+
+Bytes PlainPng(uint32_t width, uint32_t height, const Bytes& profile)
 {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
@@ -369,12 +378,13 @@ Bytes PlainPng(uint32_t width, uint32_t height)
             header.push_back(static_cast<uint8_t>(value >> shift));
     header.insert(header.end(), {8, 0, 0, 0, 0}); // 8-bit gray
     AppendChunk(png, "IHDR", header);
-    const Bytes row = {0, 0};
-    Bytes compressed(compressBound(row.size()));
-    uLongf size = compressed.size();
-    compress(compressed.data(), &size, row.data(), row.size());
-    compressed.resize(size);
-    AppendChunk(png, "IDAT", compressed);
+    if (!profile.empty()) {
+        Bytes chunk = {'i', 'c', 'c', 0, 0}; // the profile's name, then deflate
+        const Bytes compressed = Compressed(profile);
+        chunk.insert(chunk.end(), compressed.begin(), compressed.end());
+        AppendChunk(png, "iCCP", chunk);
+    }
+    AppendChunk(png, "IDAT", Compressed({0, 0}));
     AppendChunk(png, "IEND", {});
     return png;
 }

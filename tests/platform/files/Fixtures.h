@@ -34,8 +34,8 @@ void WriteFile(const std::string& path, const Bytes& bytes);
 
 // An 8-bit gray PNG without resolution whose pixel data is one row of one black pixel: complete
 // for 1 x 1, a header claiming more than the data for anything larger (which a reader that
-// checks the size first refuses without decoding).
-Bytes PlainPng(uint32_t width, uint32_t height);
+// checks the size first refuses without decoding). With a profile, an iCCP chunk carries it.
+Bytes PlainPng(uint32_t width, uint32_t height, const Bytes& profile = {});
 
 // TIFF structures (EXIF blocks, small TIFF files) laid out from IFDs and their entries.
 // Entries are written in ascending tag order, as TIFF requires.
