@@ -1,6 +1,7 @@
 #include "CollectedErrors.h"
 
-#include <wx/app.h>
+#include "GuiLibrary.h"
+
 #include <wx/msgdlg.h>
 
 void CollectedErrors::Collector::DoLogTextAtLevel(wxLogLevel level, const wxString& message)
@@ -19,8 +20,8 @@ CollectedErrors::~CollectedErrors()
 {
     const std::vector<std::string> lines = collector->lines;
     delete chain; // restores the previous target and deletes the collector
-    const wxAppConsole* app = wxAppConsole::GetInstance();
-    if (lines.empty() || app == nullptr || !app->IsGUI())
+    // A run without its dialog never waits for a click, even with a display present.
+    if (lines.empty() || !GuiLibrary::ShowsErrorsInWindows())
         return;
     std::string text;
     for (const std::string& line : lines)

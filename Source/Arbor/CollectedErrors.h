@@ -1,6 +1,6 @@
 // Error lines of one played effect, collected while they go on to the active log
-// target; shown to the user together in one message window at the end when there can
-// be windows (headless, they have already gone to standard error).
+// target; shown to the user together in one message window at the end when the call shows
+// its errors in windows (otherwise the active target keeps them for the host).
 #pragma once
 
 #include <wx/log.h>

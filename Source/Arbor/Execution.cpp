@@ -5,6 +5,7 @@
 #include "HostQueries.h"
 #include "PIUGetInfo.h"
 #include "PlayAction.h"
+#include "PreviewDocumentPlays.h"
 #include "RunLog.h"
 #include "Vireo.h"
 #include "VireoParams.h"
@@ -83,6 +84,17 @@ bool ResolveFrom(VireoParams& params, int index)
         }
     }
     return true;
+}
+
+// Plays the entry's resize step; when the host refuses it, says which entry and size.
+bool Resized(const VireoAction& action)
+{
+    std::string why;
+    if (action.resize->ResizeImage(&why) == piNoErr)
+        return true;
+    LogError("The resize to %s before %s/%s/%s could not be made%s", action.resize->Text(), action.moduleName,
+        action.setName, action.effectName, why.empty() ? "." : ": " + why + ".");
+    return false;
 }
 
 void LogImageError()
@@ -182,13 +194,16 @@ PIErr ReallyExecute(void* data)
         if (action->effect->initializeFirst)
             InitializeAction();
         if (action->resize != nullptr) {
-            action->resize->ResizeImage();
-            params.RegenerateModules(0, 0, 0);
-            if (!ResolveFrom(params, i)) {
+            // A size the host refuses stops the batch: what follows was chosen for that size.
+            const bool resized = Resized(*action);
+            // The registry follows the picture's new size, however many resize steps come.
+            if (resized)
+                params.RegenerateForImage();
+            if (!resized || !ResolveFrom(params, i)) {
                 if (createdBackground)
                     DeleteBackground();
                 colorSettings.Restore();
-                return static_cast<PIErr>(errEffectNotFound);
+                return resized ? static_cast<PIErr>(errEffectNotFound) : PIErr {piUserCanceledErr};
             }
         }
         LogInfo("Processing: %s/%s/%s", action->moduleName, action->setName, action->effectName);
@@ -222,8 +237,8 @@ PIErr ExecuteFlatten(void* data)
 {
     VireoParams& params = *static_cast<VireoParams*>(data);
     for (const VireoAction* action : params.batch) {
-        if (action != nullptr && action->resize != nullptr)
-            action->resize->ResizeImage();
+        if (action != nullptr && action->resize != nullptr && !Resized(*action))
+            return piUserCanceledErr;
     }
     PlaySilently(PI_CODE('s', 'l', 'c', 't'), On(Property(kLayer, PI_CODE('B', 'c', 'k', 'g'))));
 
@@ -250,18 +265,25 @@ PIErr ExecuteFlatten(void* data)
 
 int32_t RunBatch(VireoParams* params, int32_t sourceDocumentID)
 {
+    int32_t copyID = 0;
     if (params->mergeResults) {
         PIUDescriptor duplicate = On(Ordinal(kDocument, PI_CODE('F', 'r', 's', 't')));
         sPSActionDescriptor->PutBoolean(duplicate, PI_CODE('M', 'r', 'g', 'd'), true);
-        PlaySilently(PI_CODE('D', 'p', 'l', 'c'), duplicate);
+        const PIErr duplicated = PlaySilently(PI_CODE('D', 'p', 'l', 'c'), duplicate);
+        copyID = TargetDocumentID();
+        // Without its own copy the batch would run on the user's document, and the copy's
+        // closing would then close that document unsaved.
+        if (duplicated != piNoErr || copyID == 0 || copyID == sourceDocumentID) {
+            LogError("The merged copy of the document could not be made (code %d); the document is unchanged.",
+                duplicated);
+            SelectDocument(sourceDocumentID);
+            return duplicated != piNoErr ? duplicated : PIErr {piUserCanceledErr};
+        }
     }
     const std::string name = params->batch.Count() == 1 ? params->batch[0]->effectName : kBatchName;
     PIErr result = SuspendHistoryOfTarget(ReallyExecute, params, name);
     if (result == piNoErr && params->mergeResults) {
-        PIUDescriptor close = PIUDescriptor::Make();
-        sPSActionDescriptor->PutEnumerated(
-            close, PI_CODE('S', 'v', 'n', 'g'), PI_CODE('Y', 's', 'N', ' '), PI_CODE('N', ' ', ' ', ' '));
-        PlaySilently(PI_CODE('C', 'l', 's', ' '), close);
+        CloseWithoutSaving(copyID);
         SelectDocument(sourceDocumentID);
         result = SuspendHistoryOfTarget(ExecuteFlatten, params, name);
     }

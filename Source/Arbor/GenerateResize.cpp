@@ -1,5 +1,7 @@
 #include "GenerateResize.h"
 
+#include <cmath>
+
 std::unique_ptr<VireoResize> GenerateResize(
     int resampleType, const ResizeRequest& request, const DocumentSize& document)
 {
@@ -10,11 +12,11 @@ std::unique_ptr<VireoResize> GenerateResize(
         if (heightLast) {
             if (request.newHeight == document.height)
                 return nullptr;
-            resize->heightPixels = static_cast<int32_t>(request.newHeight * request.newResolution / 72);
+            resize->heightPixels = static_cast<int32_t>(std::lround(request.newHeight * request.newResolution / 72));
         } else {
             if (request.newWidth == document.width)
                 return nullptr;
-            resize->widthPixels = static_cast<int32_t>(request.newWidth * request.newResolution / 72);
+            resize->widthPixels = static_cast<int32_t>(std::lround(request.newWidth * request.newResolution / 72));
         }
         resize->resample = true;
         return resize;

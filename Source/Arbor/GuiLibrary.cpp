@@ -10,6 +10,7 @@
 namespace {
 
 bool windowed = false;
+bool errorsInWindows = false;
 
 bool DisplayPresent()
 {
@@ -52,7 +53,8 @@ GuiLibrary::GuiLibrary(bool interactive)
         started = Start();
     }
     windows = started && windowed;
-    if (started && !(interactive && windows)) {
+    errorsInWindows = started && interactive && windows;
+    if (started && !errorsInWindows) {
         headless = new HeadlessLog;
         previousTarget = wxLog::SetActiveTarget(headless);
     }
@@ -60,10 +62,16 @@ GuiLibrary::GuiLibrary(bool interactive)
 
 GuiLibrary::~GuiLibrary()
 {
+    errorsInWindows = false;
     if (headless != nullptr)
         delete wxLog::SetActiveTarget(previousTarget);
     if (started)
         wxEntryCleanup();
+}
+
+bool GuiLibrary::ShowsErrorsInWindows()
+{
+    return errorsInWindows;
 }
 
 std::vector<std::string> GuiLibrary::TakeErrors()

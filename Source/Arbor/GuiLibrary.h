@@ -30,6 +30,8 @@ public:
     bool HasWindows() const { return windows; }
     // The error lines logged while errors cannot be shown in windows (see HeadlessLog).
     std::vector<std::string> TakeErrors();
+    // Whether the running call shows its errors in windows: an interactive call with a display.
+    static bool ShowsErrorsInWindows();
 
 private:
     bool started = false;

@@ -1,7 +1,14 @@
 // The recorded parameters of a run: the batch and its options as the host records them
 // after a successful run and hands them back on replay.
 #include "PIUGetInfo.h"
+#include "RunLog.h"
 #include "VireoParams.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -29,7 +36,23 @@ bool Has(PIActionDescriptor descriptor, DescriptorKeyID key)
     return sPSActionDescriptor->HasKey(descriptor, key, &has) == piNoErr && has;
 }
 
-// A resize side: pixels (truncated) or points, by the unit it was recorded in.
+// Why a recorded side cannot be a size: empty when it can (absent, or in a unit that is not read).
+std::string SideProblem(PIActionDescriptor entry, DescriptorKeyID key, const char* side)
+{
+    DescriptorUnitID unit = 0;
+    double value = 0;
+    if (sPSActionDescriptor->GetUnitFloat(entry, key, &unit, &value) != piNoErr || (unit != kPixels && unit != kPoints))
+        return {};
+    const double largest = unit == kPixels ? INT32_MAX : DBL_MAX;
+    if (std::isfinite(value) && value >= 0 && value <= largest)
+        return {};
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", value);
+    return std::string("its ") + side + " of " + number + (unit == kPixels ? " pixels" : " points") + " is no size";
+}
+
+// A resize side: pixels (truncated; EntryProblem has checked the range) or points, by the
+// unit it was recorded in.
 void ReadSide(PIActionDescriptor entry, DescriptorKeyID key, int32_t* pixels, double* points)
 {
     DescriptorUnitID unit = 0;
@@ -40,6 +63,22 @@ void ReadSide(PIActionDescriptor entry, DescriptorKeyID key, int32_t* pixels, do
         *pixels = static_cast<int32_t>(value);
     else if (unit == kPoints)
         *points = value;
+}
+
+// Why the list's element at index cannot be a batch entry; empty when it can.
+std::string EntryProblem(PIActionList list, uint32_t index)
+{
+    DescriptorTypeID type = 0;
+    if (sPSActionList->GetType(list, index, &type) != piNoErr || type != typeObject)
+        return "it is not an effect";
+    PIUDescriptor entry;
+    if (sPSActionList->GetObject(list, index, nullptr, entry.Out()) != piNoErr || !entry)
+        return "it cannot be read";
+    for (const auto& [key, side] : {std::pair {kWidth, "width"}, std::pair {kHeight, "height"}}) {
+        if (std::string problem = SideProblem(entry, key, side); !problem.empty())
+            return problem;
+    }
+    return {};
 }
 
 int ReadMaskMode(PIActionDescriptor entry)
@@ -127,11 +166,18 @@ PIErr ReadScriptParams(PIActionDescriptor descriptor, VireoParams* params)
 
     uint32_t count = 0;
     const PIErr result = sPSActionList->GetCount(list, &count);
+    // A damaged list is refused as a whole: playing part of it would pass for the recorded run.
+    for (uint32_t i = 0; i < count; ++i) {
+        if (const std::string problem = EntryProblem(list, i); !problem.empty()) {
+            LogError("The recorded parameters cannot be played: entry %u of %u of the batch is damaged (%s).", i + 1,
+                count, problem);
+            return piParamErr;
+        }
+    }
     for (uint32_t i = 0; i < count; ++i) {
         PIUDescriptor entry;
         sPSActionList->GetObject(list, i, nullptr, entry.Out());
-        if (entry)
-            params->batch.Add(ReadEntry(entry));
+        params->batch.Add(ReadEntry(entry));
     }
     if (count == 1) {
         const VireoAction* only = params->batch[0];

@@ -6,7 +6,6 @@
 #include "GuiLibrary.h"
 #include "HostPlays.h"
 #include "HostQueries.h"
-#include "NameSuggestions.h"
 #include "PIUGetInfo.h"
 #include "RegistryListing.h"
 #include "RunLog.h"
@@ -119,55 +118,6 @@ PROCESSMODULEDATA* StartingModule(PIActionDescriptor descriptor)
     PROCESSMODULEDATA* record = nullptr;
     sPSActionDescriptor->GetData(descriptor, kModuleData, &record);
     return record;
-}
-
-template <class Item> std::vector<std::string> Names(const PtrArray<Item>& items)
-{
-    std::vector<std::string> names;
-    for (const Item* item : items) {
-        if (item != nullptr)
-            names.push_back(item->name);
-    }
-    return names;
-}
-
-template <class Item> const Item* Named(const PtrArray<Item>& items, const std::string& name)
-{
-    for (const Item* item : items) {
-        if (item != nullptr && item->name == name)
-            return item;
-    }
-    return nullptr;
-}
-
-// The names offered for this image where the entry's names stop matching: the closest
-// module, set or effect names, or what is offered at that level.
-std::string MissingEffectHint(const VireoParams& params, const VireoAction& action)
-{
-    const ActionModule* module = Named(params.modules, action.moduleName);
-    if (module == nullptr)
-        return SuggestionText(action.moduleName, Names(params.modules));
-    const ActionFile* set = Named(module->files, action.setName);
-    if (set == nullptr)
-        return SuggestionText(action.setName, Names(module->files));
-    return SuggestionText(action.effectName, Names(set->sets));
-}
-
-// Finds every entry's effect in the registry; false when one cannot be found.
-bool ResolveBatch(VireoParams& params)
-{
-    for (VireoAction* action : params.batch) {
-        if (action == nullptr || action->effect != nullptr)
-            continue;
-        action->effect = params.GetEffect(
-            action->moduleName.c_str(), action->setName.c_str(), action->effectName.c_str());
-        if (action->effect == nullptr) {
-            LogError("The effect %s/%s/%s is not available for this image.%s", action->moduleName,
-                action->setName, action->effectName, MissingEffectHint(params, *action));
-            return false;
-        }
-    }
-    return true;
 }
 
 // A failed run's error lines, handed back in the result's message, which the host shows
@@ -297,7 +247,7 @@ int32_t Execute(PIActionParameters* parameters, bool hasWindows)
     // The dialog's choice is the batch; otherwise the command line may make it.
     if (!dialog && !ApplyRequestToBatch(request, params))
         return piParamErr;
-    if (!ResolveBatch(params))
+    if (!params.ResolveBatch())
         return errEffectNotFound;
     if (!dialog && !ApplyRequestedSize(request, params))
         return piParamErr;

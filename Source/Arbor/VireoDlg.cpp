@@ -356,18 +356,18 @@ void VireoDlg::OnOkClick(wxCommandEvent&)
             if (record == nullptr)
                 continue;
             params->batch.Add(new VireoAction(record->moduleName.c_str(), record->setName.c_str(),
-                record->effectName.c_str(), record->effect, record->resize.get(), record->maskMode));
+                record->effectName.c_str(), nullptr, record->resize.get(), record->maskMode));
         }
     } else {
-        ActionSet* effect = SelectedEffect();
-        const std::unique_ptr<VireoResize> resize = GenerateResize(effect);
+        const std::unique_ptr<VireoResize> resize = GenerateResize(SelectedEffect());
         int maskMode = 0;
         if (!params->mergeResults && params->createMask) {
             maskMode = params->hideEffect ? 2 : 1;
             params->createMask = false; // the entry carries the mask
         }
+        // Resolved by name for the document's own size when the run starts.
         params->batch.Add(new VireoAction(params->moduleName.c_str(), params->setName.c_str(),
-            params->effectName.c_str(), effect, resize.get(), maskMode));
+            params->effectName.c_str(), nullptr, resize.get(), maskMode));
     }
     EndDialog(wxID_OK);
 }

@@ -29,14 +29,20 @@ class wxStaticBitmap;
 class wxStaticText;
 class wxTimerEvent;
 
-// One row of the batch list: the entry its hidden cell names.
+// One row of the batch list: the entry its hidden cell names. It holds the effect by its
+// names: the registry is rebuilt for previews at other sizes.
 struct batchItemData {
     std::string moduleName;
     std::string setName;
     std::string effectName;
-    ActionSet* effect; // in the run's registry; not owned
     std::unique_ptr<VireoResize> resize; // the row's own copy, or none
     int maskMode; // 0 none, 1 shows the effect, 2 hides it
+
+    // The row's effect in the registry as it is now; null when it holds none of these names.
+    ActionSet* Effect(const VireoParams& params) const
+    {
+        return params.GetEffect(moduleName.c_str(), setName.c_str(), effectName.c_str());
+    }
 };
 
 // Shows the dialog for params; true when the user confirmed with OK (params then hold the
@@ -78,7 +84,9 @@ private:
     void OnModuleSelected(wxCommandEvent& event);
     void OnSetSelected(wxCommandEvent& event);
     void OnEffectSelected(wxCommandEvent& event);
+    // What the choices name, in the registry as it is now; null when it holds no such item.
     ActionModule* SelectedModule() const;
+    ActionFile* SelectedSet() const;
     ActionSet* SelectedEffect() const;
     void SelectionChanged();
 

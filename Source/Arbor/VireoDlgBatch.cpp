@@ -43,7 +43,7 @@ void VireoDlg::OnAddClick(wxCommandEvent&)
     const int maskMode = createMaskCheck->IsChecked() ? maskTypeChoice->GetSelection() + 1 : 0;
     AppendBatchRow(std::make_unique<batchItemData>(batchItemData {
         moduleChoice->GetStringSelection().utf8_string(), setChoice->GetStringSelection().utf8_string(),
-        effectChoice->GetStringSelection().utf8_string(), effect, GenerateResize(effect), maskMode}));
+        effectChoice->GetStringSelection().utf8_string(), GenerateResize(effect), maskMode}));
 }
 
 void VireoDlg::OnDeleteClick(wxCommandEvent&)
@@ -81,9 +81,8 @@ void VireoDlg::OnLoadClick(wxCommandEvent&)
                              wxString::FromUTF8(dialog.GetBatchSet())),
                 "Load Batch Set", wxOK | wxICON_ERROR, this);
         for (const BatchItem* item : set.items) {
-            ActionSet* effect = params->GetEffect(
-                item->moduleName.c_str(), item->setName.c_str(), item->effectName.c_str());
-            if (effect == nullptr) {
+            if (params->GetEffect(item->moduleName.c_str(), item->setName.c_str(), item->effectName.c_str())
+                == nullptr) {
                 wxMessageBox(wxString::Format("Unable to locate the item\nModule = %s\nSet = %s\nEffect = %s",
                                  wxString::FromUTF8(item->moduleName), wxString::FromUTF8(item->setName),
                                  wxString::FromUTF8(item->effectName)),
@@ -91,7 +90,7 @@ void VireoDlg::OnLoadClick(wxCommandEvent&)
                 continue;
             }
             AppendBatchRow(std::make_unique<batchItemData>(
-                batchItemData {item->moduleName, item->setName, item->effectName, effect,
+                batchItemData {item->moduleName, item->setName, item->effectName,
                     item->resize != nullptr ? std::make_unique<VireoResize>(*item->resize) : nullptr,
                     item->maskMode}));
         }

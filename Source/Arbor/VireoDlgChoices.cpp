@@ -16,46 +16,44 @@ void SelectNamed(wxChoice* choice, const std::string& name)
     choice->SetSelection(found != wxNOT_FOUND ? found : 0);
 }
 
-template <typename T> T* SelectedData(const wxChoice* choice)
+// Fills choice with the names of items and selects the one named name, else the first.
+template <class Item> void FillNames(wxChoice* choice, const PtrArray<Item>& items, const std::string& name)
 {
-    const int selected = choice->GetSelection();
-    return selected != wxNOT_FOUND ? static_cast<T*>(choice->GetClientData(selected)) : nullptr;
+    choice->Clear();
+    for (const Item* item : items) {
+        if (item != nullptr)
+            choice->Append(wxString::FromUTF8(item->name));
+    }
+    SelectNamed(choice, name);
+}
+
+std::string Selection(const wxChoice* choice)
+{
+    return choice->GetStringSelection().utf8_string();
 }
 
 } // namespace
 
+// The choices hold names only: the registry is rebuilt when a preview plays at another size,
+// and whatever the dialog needs of it is found again by name at the moment it is needed.
+
 void VireoDlg::InitModuleList()
 {
-    moduleChoice->Clear();
-    for (ActionModule* module : params->modules) {
-        if (module != nullptr)
-            moduleChoice->Append(wxString::FromUTF8(module->name), module);
-    }
-    SelectNamed(moduleChoice, params->moduleName);
+    FillNames(moduleChoice, params->modules, params->moduleName);
     if (ActionModule* module = SelectedModule())
         InitSetList(module);
 }
 
 void VireoDlg::InitSetList(ActionModule* module)
 {
-    setChoice->Clear();
-    for (ActionFile* set : module->files) {
-        if (set != nullptr)
-            setChoice->Append(wxString::FromUTF8(set->name), set);
-    }
-    SelectNamed(setChoice, params->setName);
-    if (ActionFile* set = SelectedData<ActionFile>(setChoice))
+    FillNames(setChoice, module->files, params->setName);
+    if (ActionFile* set = SelectedSet())
         InitActionList(set);
 }
 
 void VireoDlg::InitActionList(ActionFile* set)
 {
-    effectChoice->Clear();
-    for (ActionSet* effect : set->sets) {
-        if (effect != nullptr)
-            effectChoice->Append(wxString::FromUTF8(effect->name), effect);
-    }
-    SelectNamed(effectChoice, params->effectName);
+    FillNames(effectChoice, set->sets, params->effectName);
     const ActionSet* effect = SelectedEffect();
     SetMessage(effect != nullptr ? effect->message : nullptr);
     SetResampleType(effect != nullptr ? effect->resampleType : 0);
@@ -63,12 +61,19 @@ void VireoDlg::InitActionList(ActionFile* set)
 
 ActionModule* VireoDlg::SelectedModule() const
 {
-    return SelectedData<ActionModule>(moduleChoice);
+    return FindNamed(params->modules, Selection(moduleChoice));
+}
+
+ActionFile* VireoDlg::SelectedSet() const
+{
+    ActionModule* module = SelectedModule();
+    return module != nullptr ? FindNamed(module->files, Selection(setChoice)) : nullptr;
 }
 
 ActionSet* VireoDlg::SelectedEffect() const
 {
-    return SelectedData<ActionSet>(effectChoice);
+    ActionFile* set = SelectedSet();
+    return set != nullptr ? FindNamed(set->sets, Selection(effectChoice)) : nullptr;
 }
 
 void VireoDlg::SelectionChanged()
@@ -95,7 +100,7 @@ void VireoDlg::OnModuleSelected(wxCommandEvent&)
 void VireoDlg::OnSetSelected(wxCommandEvent&)
 {
     SelectionChanged();
-    if (ActionFile* set = SelectedData<ActionFile>(setChoice))
+    if (ActionFile* set = SelectedSet())
         InitActionList(set);
 }
 

@@ -56,7 +56,7 @@ bool VireoDlg::CanPreview() const
         return false;
     for (int row = 0; row < batchGrid->GetNumberRows(); ++row) {
         const batchItemData* record = RecordOfRow(row);
-        if (record == nullptr || !previewable(record->effect))
+        if (record == nullptr || !previewable(record->Effect(*params)))
             return false;
     }
     return true;

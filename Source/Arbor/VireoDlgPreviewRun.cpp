@@ -129,16 +129,10 @@ PIErr VireoDlg::ExecutePreviewBatch(CS6ActionPlayer& player, DocumentSize& size)
         params->moduleName = moduleChoice->GetStringSelection().utf8_string();
         params->setName = setChoice->GetStringSelection().utf8_string();
         params->effectName = effectChoice->GetStringSelection().utf8_string();
-        if (RegenerateModules(size)) {
-            for (int other = 0; other < batchGrid->GetNumberRows(); ++other) {
-                if (batchItemData* entry = RecordOfRow(other))
-                    entry->effect = params->GetEffect(
-                        entry->moduleName.c_str(), entry->setName.c_str(), entry->effectName.c_str());
-            }
+        if (RegenerateModules(size))
             InitModuleList();
-        }
         const PIErr result = PlayPreviewEffect(
-            player, record->effect, record->moduleName, record->setName, record->effectName);
+            player, record->Effect(*params), record->moduleName, record->setName, record->effectName);
         if (result != piNoErr)
             return result;
     }
@@ -149,16 +143,9 @@ PIErr VireoDlg::ExecutePreviewEffect(CS6ActionPlayer& player, DocumentSize& size
 {
     if (const std::unique_ptr<VireoResize> resize = GenerateResize(SelectedEffect()))
         ApplyResize(*resize, size);
-    const std::string module = moduleChoice->GetStringSelection().utf8_string();
-    const std::string set = setChoice->GetStringSelection().utf8_string();
-    if (RegenerateModules(size)) {
-        for (unsigned int item = 0; item < effectChoice->GetCount(); ++item)
-            effectChoice->SetClientData(item,
-                params->GetEffect(
-                    module.c_str(), set.c_str(), effectChoice->GetString(item).utf8_string().c_str()));
-    }
-    return PlayPreviewEffect(
-        player, SelectedEffect(), module, set, effectChoice->GetStringSelection().utf8_string());
+    RegenerateModules(size);
+    return PlayPreviewEffect(player, SelectedEffect(), moduleChoice->GetStringSelection().utf8_string(),
+        setChoice->GetStringSelection().utf8_string(), effectChoice->GetStringSelection().utf8_string());
 }
 
 PIErr VireoDlg::PlayPreviewEffect(

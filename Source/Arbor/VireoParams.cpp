@@ -2,6 +2,8 @@
 
 #include "HostQueries.h"
 #include "ModuleIntake.h"
+#include "NameSuggestions.h"
+#include "RunLog.h"
 
 #include <cstring>
 
@@ -44,6 +46,54 @@ bool VireoParams::RegenerateModules(double width, double height, double resoluti
     generatedHeight = height;
     generatedResolution = resolution;
     SetTemporaryImageSize(0, 0, 0);
+    return true;
+}
+
+bool VireoParams::RegenerateForImage()
+{
+    return RegenerateModules(GetImageWidth(), GetImageHeight(), GetImageResolution());
+}
+
+namespace {
+
+template <class Item> std::vector<std::string> Names(const PtrArray<Item>& items)
+{
+    std::vector<std::string> names;
+    for (const Item* item : items) {
+        if (item != nullptr)
+            names.push_back(item->name);
+    }
+    return names;
+}
+
+// The names offered for this image where the entry's names stop matching: the closest
+// module, set or effect names, or what is offered at that level.
+std::string MissingEffectHint(const VireoParams& params, const VireoAction& action)
+{
+    const ActionModule* module = FindNamed(params.modules, action.moduleName);
+    if (module == nullptr)
+        return SuggestionText(action.moduleName, Names(params.modules));
+    const ActionFile* set = FindNamed(module->files, action.setName);
+    if (set == nullptr)
+        return SuggestionText(action.setName, Names(module->files));
+    return SuggestionText(action.effectName, Names(set->sets));
+}
+
+} // namespace
+
+bool VireoParams::ResolveBatch()
+{
+    RegenerateForImage();
+    for (VireoAction* action : batch) {
+        if (action == nullptr)
+            continue;
+        action->effect = GetEffect(action->moduleName.c_str(), action->setName.c_str(), action->effectName.c_str());
+        if (action->effect == nullptr) {
+            LogError("The effect %s/%s/%s is not available for this image.%s", action->moduleName, action->setName,
+                action->effectName, MissingEffectHint(*this, *action));
+            return false;
+        }
+    }
     return true;
 }
 

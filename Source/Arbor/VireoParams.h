@@ -36,6 +36,14 @@ public:
     // Rebuilds the registry for other image facts; false when they are the ones it was
     // last built for.
     bool RegenerateModules(double width, double height, double resolution);
+    // Rebuilds the registry for the front document's facts as they are now (after a resize,
+    // or when it was last built for a previewed size); false when it was built for them.
+    bool RegenerateForImage();
+
+    // Finds every batch entry's effect in the registry built for the front document as it is
+    // now (a preview may have left it built for another size); false, with a message that
+    // names the entry and the closest names offered, when one is not there.
+    bool ResolveBatch();
 
     bool HasModule(const char* name) const;
     // The registered module of that name, or a new one inserted after every module of an

@@ -3,7 +3,9 @@
 #include "PIUGetInfo.h"
 #include "RunLog.h"
 
-PIErr VireoResize::ResizeImage() const
+#include <wx/string.h>
+
+PIErr VireoResize::ResizeImage(std::string* why) const
 {
     constexpr DescriptorKeyID kWidth = PI_CODE('W', 'd', 't', 'h');
     constexpr DescriptorKeyID kHeight = PI_CODE('H', 'g', 'h', 't');
@@ -46,8 +48,29 @@ PIErr VireoResize::ResizeImage() const
     if (code != piNoErr) {
         LogInfo("  Error: %d", code);
         std::string text;
-        if (PIUGetErrorString(result, &text, 1024))
+        if (PIUGetErrorString(result, &text, 1024)) {
             LogInfo("  %s", text);
+            if (why != nullptr)
+                *why = text;
+        }
     }
     return code;
+}
+
+std::string VireoResize::Text() const
+{
+    std::string text;
+    const auto add = [&text](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
+    const auto number = [](double value) { return wxString::Format("%g", value).utf8_string(); };
+    if (widthPixels != 0)
+        add(std::to_string(widthPixels) + " pixels wide");
+    if (heightPixels != 0)
+        add(std::to_string(heightPixels) + " pixels high");
+    if (width != 0)
+        add(number(width / 72) + " in wide");
+    if (height != 0)
+        add(number(height / 72) + " in high");
+    if (resolution != 0)
+        add(number(resolution) + " ppi");
+    return text.empty() ? "the same size" : text;
 }

@@ -5,6 +5,7 @@
 #include "PISDK.h"
 
 #include <cstdint>
+#include <string>
 
 class VireoResize {
 public:
@@ -15,8 +16,12 @@ public:
     double resolution = 0; // pixels per inch
     bool resample = false; // bicubic, proportions kept
 
-    // Plays the host's Image Size with what is given; the host's code (0 = success).
-    PIErr ResizeImage() const;
+    // Plays the host's Image Size with what is given; the host's code (0 = success). On a
+    // failure the host's reason goes to `why` when given.
+    PIErr ResizeImage(std::string* why = nullptr) const;
+
+    // What is given, for messages: "1200 pixels wide", "8 in wide, 300 ppi", ...
+    std::string Text() const;
 
     // Whether anything is given at all.
     bool Given() const

@@ -139,6 +139,8 @@ TEST_F(BatchListTest, OkWithTheBatchMakesOneEntryPerRow)
         {kPalette, "Cool", "Gentle Cool", 2},
         {kSharpener, "Resize Document", "To Document Size", 0},
     };
+    // The entries carry names; the run finds their effects for the document as it is.
+    ASSERT_TRUE(params->ResolveBatch());
     for (int i = 0; i < 4; ++i) {
         const VireoAction* action = params->batch[i];
         EXPECT_EQ(action->moduleName, expected[i].module);
@@ -184,6 +186,7 @@ TEST_F(BatchListTest, OkWithASingleEffectMakesOneEntryThatCarriesTheMask)
         ASSERT_EQ(params->batch.Count(), 1);
         const VireoAction* action = params->batch[0];
         EXPECT_EQ(action->maskMode, c.maskMode) << "merge " << c.merge;
+        ASSERT_TRUE(params->ResolveBatch());
         EXPECT_EQ(action->effect, params->GetEffect(kSharpener, "Resize Pixels", "To Pixels"));
         ASSERT_NE(action->resize, nullptr);
         EXPECT_EQ(action->resize->widthPixels, 1200);

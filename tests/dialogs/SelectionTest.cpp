@@ -39,7 +39,7 @@ TEST_F(SelectionTest, TheChoicesStartAtTheParameters)
     auto* modules = Find<wxChoice>(dialog, kModule);
     ASSERT_EQ(modules->GetCount(), 2u);
     EXPECT_EQ(modules->GetString(0), kSharpener) << "registry order";
-    EXPECT_EQ(static_cast<ActionModule*>(modules->GetClientData(1)), params->modules[1]);
+    EXPECT_EQ(modules->GetString(1), kPalette);
 }
 
 TEST_F(SelectionTest, NamesThatAreGoneSelectTheFirstItems)

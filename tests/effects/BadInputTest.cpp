@@ -194,6 +194,33 @@ TEST_F(BadInputTest, BatchesAndRecordingsNamingWhatIsNotThereAreRefused)
     ExpectEachRefusedWithNothingChanged(cases);
 }
 
+TEST_F(BadInputTest, DamagedRecordingsAreRefusedAsAWhole)
+{
+    const std::string out = " -o " + scratch.Path("out/result.png");
+    const auto recording = [&](const std::string& name, const std::string& entries) {
+        fixtures::WriteFile(scratch.Path(name),
+            Text(R"({"dozeridActions": 1, "steps": [{"event": "Vireo Palette 2", "descriptor": {"VRAL": {"VlLs": [)"
+                + entries + "]}}}]}"));
+        return "replay " + scratch.Path(name) + " " + photo + out;
+    };
+    const std::string warmLight = R"({"Objc": ["VRA ", {"VRMd": {"TEXT": "Vireo Palette 2"},
+        "VRSt": {"TEXT": "Warm And Cool"}, "VRAc": {"TEXT": "Warm Light"}}]})";
+    const RefusedRun cases[] = {
+        {"an entry that is not an effect", [&] { return recording("number.json", R"({"long": 1})"); },
+            "entry 1 of 1 of the batch is damaged (it is not an effect)"},
+        {"a good entry and a bad one", [&] { return recording("mixed.json", warmLight + R"(, {"TEXT": "x"})"); },
+            "entry 2 of 2 of the batch is damaged (it is not an effect)"},
+        {"a width no picture can have",
+            [&] {
+                return recording("wide.json", R"({"Objc": ["VRA ", {"VRMd": {"TEXT": "Vireo Palette 2"},
+                    "VRSt": {"TEXT": "Warm And Cool"}, "VRAc": {"TEXT": "Warm Light"},
+                    "Wdth": {"UntF": ["#Pxl", 1e12]}}]})");
+            },
+            "entry 1 of 1 of the batch is damaged (its width of 1e+12 pixels is no size)"},
+    };
+    ExpectEachRefusedWithNothingChanged(cases);
+}
+
 TEST_F(BadInputTest, OutputsThatCannotBeWrittenAreRefusedBeforeAnyWork)
 {
     const RefusedRun failures[] = {

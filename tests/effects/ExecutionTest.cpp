@@ -1,6 +1,7 @@
 // Batches run through the real plug-ins: one history state per run and its name, masks,
 // merged results, resize steps that re-resolve the later entries, and the colour settings
 // switched off only while the run lasts.
+#include "CommandError.h"
 #include "Commands.h"
 #include "Composite.h"
 #include "EngineRequests.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -65,6 +67,14 @@ protected:
     // Plays a batch as a recorded run of the engine.
     PIErr Run(const std::vector<Entry>& entries, bool merge = false, bool createMask = false, bool hide = false)
     {
+        std::unique_ptr<ActionDescriptor> result;
+        return RunWithResult(entries, &result, merge, createMask, hide);
+    }
+
+    // The same, keeping what the engine hands back (the recorded run, or why it failed).
+    PIErr RunWithResult(const std::vector<Entry>& entries, std::unique_ptr<ActionDescriptor>* result,
+        bool merge = false, bool createMask = false, bool hide = false)
+    {
         ActionList list;
         for (const Entry& entry : entries) {
             ActionDescriptor item;
@@ -86,11 +96,22 @@ protected:
         descriptor.Put(FourCharCode("VRFl"), merge);
         descriptor.Put(FourCharCode("VRCM"), createMask);
         descriptor.Put(FourCharCode("VRHE"), hide);
-        std::unique_ptr<ActionDescriptor> result;
-        return host.Play(StringIDToTypeID("Norvane Norvane Dozerid"), &descriptor, plugInDialogDontDisplay, &result);
+        return host.Play(StringIDToTypeID("Norvane Norvane Dozerid"), &descriptor, plugInDialogDontDisplay, result);
     }
 
     const Layer& TopLayer() { return host.FrontDocument()->content.layers.back(); }
+
+    // From now on, before runs each time the command code is played, with its parameters.
+    void Hook(const char* code, std::function<void(const ActionDescriptor&)> before)
+    {
+        const Command command = host.AddCommand(FourCharCode(code), Command());
+        host.AddCommand(FourCharCode(code),
+            [command, before](Host& target, const ActionDescriptor& parameters, PIDialogPlayOptions options,
+                ActionDescriptor& result) {
+                before(parameters);
+                command(target, parameters, options, result);
+            });
+    }
 
     fixtures::ScratchFolder scratch;
     Host host;
@@ -235,6 +256,70 @@ TEST_F(ResizeTest, AMergedRunResizesTheSourceBeforeThePaste)
     EXPECT_EQ(radii, (std::vector<double> {at800}));
 }
 
+TEST_F(ResizeTest, EveryResizeStepLeavesTheRegistryMatchingThePicturesNewSize)
+{
+    // Up to 2400 pixels, then down to 100: the last entry must play the 100-pixel variant.
+    const double at2400 = RadiusAt(2400);
+    const double at100 = RadiusAt(100);
+    ASSERT_NE(at2400, at100) << "the widths fall in different bands";
+    Document& document = Open(400, ColorMode::Grayscale);
+    radii.clear();
+    ASSERT_EQ(Run({{kScreenMedium, 2400}, {kScreenMedium, 100}}), piNoErr);
+    EXPECT_EQ(document.content.width, 100);
+    EXPECT_EQ(radii, (std::vector<double> {at2400, at100}));
+}
+
+TEST_F(ResizeTest, ASizeTheHostRefusesStopsTheBatchBeforeItsEffect)
+{
+    Document& document = Open(400, ColorMode::Grayscale);
+    radii.clear();
+    std::unique_ptr<ActionDescriptor> result;
+    const PIErr code = RunWithResult({{kScreenMedium, 40000}, {kScreenMedium}}, &result);
+    EXPECT_NE(code, piNoErr);
+    EXPECT_TRUE(radii.empty()) << "no effect played on the picture of the old size";
+    EXPECT_EQ(document.content.width, 400);
+    const std::string* message = result ? result->Get<std::string>(FourCharCode("Msge")) : nullptr;
+    ASSERT_NE(message, nullptr) << "the failure says why";
+    EXPECT_NE(message->find("The resize to 40000 pixels wide before Vireo Final Sharpener 2/Screen Output/Screen "
+                            "Medium could not be made"),
+        std::string::npos)
+        << *message;
+}
+
+TEST_F(ResizeTest, AMergedRunStopsWhenTheSourceCannotTakeTheNewSize)
+{
+    // The copy takes the new size, the source (played second) does not: nothing is pasted.
+    Document& source = Open(400, ColorMode::Grayscale);
+    int resizes = 0;
+    const Command imageSize = host.AddCommand(FourCharCode("ImgS"), Command());
+    host.AddCommand(FourCharCode("ImgS"),
+        [&resizes, imageSize](Host& target, const ActionDescriptor& parameters, PIDialogPlayOptions options,
+            ActionDescriptor& result) {
+            if (++resizes == 2)
+                throw CommandError(piMemFullErr, "not enough memory");
+            imageSize(target, parameters, options, result);
+        });
+    EXPECT_NE(Run({{kScreenMedium, 800}}, true), piNoErr);
+    EXPECT_EQ(resizes, 2);
+    EXPECT_EQ(source.content.width, 400);
+    EXPECT_EQ(source.content.layers.size(), 1u) << "nothing pasted into the source";
+}
+
+TEST_F(ExecutionTest, AMergedCopyThatCannotBeMadeLeavesTheUsersDocumentOpenAndUnchanged)
+{
+    Document& document = Open(200);
+    const int id = document.id;
+    const std::vector<Layer> before = document.content.layers;
+    host.AddCommand(FourCharCode("Dplc"), [](Host&, const ActionDescriptor&, PIDialogPlayOptions, ActionDescriptor&) {
+        throw CommandError(piMemFullErr, "not enough memory");
+    });
+    EXPECT_EQ(Run({{kWarmLight}}, true), piMemFullErr);
+    ASSERT_NE(host.FindDocument(id), nullptr) << "the user's document is still open";
+    EXPECT_EQ(host.Documents().size(), 1u);
+    EXPECT_EQ(host.FindDocument(id)->content.layers.size(), before.size());
+    EXPECT_EQ(host.FindDocument(id)->history.size(), 1u) << "nothing was played on it";
+}
+
 TEST_F(ExecutionTest, ProfilePromptsAreOffOnlyDuringTheRun)
 {
     host.application.colorSettingsPresets.push_back({"Print Shop", true, false, true});
@@ -269,6 +354,107 @@ TEST_F(ExecutionTest, AFailedEffectStopsTheBatchAndSaysWhere)
     EXPECT_NE(Run({{kWarmLight}, {Effect("Vireo Palette 2", "Warm And Cool", "Lukewarm")}}), piNoErr);
     EXPECT_EQ(document.content.layers.size(), before.size());
     EXPECT_EQ(document.history.size(), 1u);
+}
+
+// With a module whose effects ask for a temporary background and the initialising step.
+class HousekeepingTest : public ExecutionTest {
+protected:
+    HousekeepingTest() { host.LoadPlugins(HOUSEKEEPING_PLUGINS_DIR); }
+
+    // An RGB picture whose only layer is not a background: opaque, with transparency.
+    Document& OpenWithoutBackground()
+    {
+        return host.AddDocument(
+            MakeDocument(64, 48, ColorMode::RGB, 8, [](int x, int, int c) { return c == 3 ? 255 : x * 4; }, true));
+    }
+
+    // Whether a make or delete is about a layer (the run also makes and deletes a channel).
+    static bool OnLayers(const ActionDescriptor& parameters)
+    {
+        const auto* target = parameters.Get<ActionReference>(FourCharCode("null"));
+        return target != nullptr && !target->elements.empty()
+            && target->elements.front().desiredClass == FourCharCode("Lyr ");
+    }
+
+    static bool HasBackground(const Document& document)
+    {
+        return std::any_of(document.content.layers.begin(), document.content.layers.end(),
+            [](const Layer& layer) { return layer.background; });
+    }
+
+    const OfferedEffect kNeedsBackground = Effect("Vireo Housekeeping", "Needs Background", "Invert");
+    const OfferedEffect kFails = Effect("Vireo Housekeeping", "Needs Background", "Fails");
+    const OfferedEffect kFailsPlainly = Effect("Vireo Housekeeping", "Plain", "Fails");
+    const OfferedEffect kInitialisesFirst = Effect("Vireo Housekeeping", "Initialises First", "Invert");
+};
+
+TEST_F(HousekeepingTest, ATemporaryBackgroundIsThereOnlyWhileItsEffectPlays)
+{
+    Document& document = OpenWithoutBackground();
+    std::vector<bool> backgroundWhilePlaying;
+    Hook("Invr", [&](const ActionDescriptor&) { backgroundWhilePlaying.push_back(HasBackground(*host.FrontDocument())); });
+    ASSERT_EQ(Run({{kNeedsBackground}}), piNoErr);
+    EXPECT_EQ(backgroundWhilePlaying, std::vector<bool> {true});
+    EXPECT_FALSE(HasBackground(document));
+    EXPECT_EQ(document.content.layers.size(), 1u);
+
+    // A picture that has a background keeps it, and no layer is made or deleted.
+    Document& withBackground = Open(64);
+    int made = 0;
+    Hook("Mk  ", [&](const ActionDescriptor& parameters) { made += OnLayers(parameters); });
+    ASSERT_EQ(Run({{kNeedsBackground}}), piNoErr);
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(HasBackground(withBackground));
+    EXPECT_EQ(withBackground.content.layers.size(), 1u);
+}
+
+TEST_F(HousekeepingTest, TheInitialisingStepMakesAndDeletesItsTemporaryLayerBeforeTheEffect)
+{
+    Document& document = Open(64);
+    std::vector<std::string> played;
+    Hook("Mk  ", [&](const ActionDescriptor& parameters) {
+        const auto* layer = parameters.Get<ObjectValue>(FourCharCode("Usng"));
+        const std::string* name = layer ? layer->descriptor->Get<std::string>(FourCharCode("Nm  ")) : nullptr;
+        if (OnLayers(parameters))
+            played.push_back("make " + (name ? *name : std::string("?")));
+    });
+    Hook("Dlt ", [&](const ActionDescriptor& parameters) {
+        if (OnLayers(parameters))
+            played.push_back("delete");
+    });
+    Hook("Invr", [&](const ActionDescriptor&) { played.push_back("effect"); });
+    ASSERT_EQ(Run({{kInitialisesFirst}}), piNoErr);
+    EXPECT_EQ(played, (std::vector<std::string> {"make ~tmp", "delete", "effect"}));
+    EXPECT_EQ(document.content.layers.size(), 1u);
+}
+
+TEST_F(HousekeepingTest, AFailedEffectStillGetsItsMaskAndLosesItsTemporaryBackground)
+{
+    // The effect fails in its second step: the mask asked for is made all the same, and the
+    // run says which effect failed.
+    Document& document = OpenWithoutBackground();
+    std::unique_ptr<ActionDescriptor> result;
+    EXPECT_EQ(RunWithResult({{kFailsPlainly, 0, 2}}, &result), piUserCanceledErr);
+    ASSERT_EQ(document.content.layers.size(), 1u);
+    EXPECT_NE(document.content.layers.front().mask, nullptr) << "the mask was made after the failure";
+    const std::string* message = result ? result->Get<std::string>(FourCharCode("Msge")) : nullptr;
+    ASSERT_NE(message, nullptr);
+    EXPECT_NE(message->find("Error executing Vireo Housekeeping/Plain/Fails"), std::string::npos) << *message;
+
+    // An effect that needed a background fails: the background made for it is gone again.
+    Document& other = OpenWithoutBackground();
+    EXPECT_EQ(Run({{kFails}}), piUserCanceledErr);
+    EXPECT_FALSE(HasBackground(other));
+    EXPECT_EQ(other.content.layers.size(), 1u);
+
+    // Merged: the copy the batch ran on stays open with its merged content on the
+    // clipboard, and the source is not touched.
+    const std::size_t states = other.history.size();
+    host.application.clipboard.reset();
+    EXPECT_EQ(Run({{kFails}}, true), piUserCanceledErr);
+    EXPECT_EQ(host.Documents().size(), 3u);
+    EXPECT_TRUE(host.application.clipboard.has_value());
+    EXPECT_EQ(other.history.size(), states);
 }
 
 } // namespace

@@ -80,3 +80,14 @@ public:
     std::string infoAddress;
     PtrArray<ActionFile> files;
 };
+
+// The first item of a registry list (modules, the sets of a module, the effects of a set)
+// with exactly that name; null when there is none.
+template <class Item> Item* FindNamed(const PtrArray<Item>& items, const std::string& name)
+{
+    for (Item* item : items) {
+        if (item != nullptr && item->name == name)
+            return item;
+    }
+    return nullptr;
+}
