@@ -34,8 +34,10 @@ ToneCurve::ToneCurve(std::vector<CurvePoint> pointList)
             throw std::invalid_argument("two points of a curve have the same input");
     }
 
-    // Piece widths h and slopes d; at an inner point the weighted harmonic mean of the two
-    // pieces' slopes, or 0 where the curve turns (Fritsch and Butland).
+    // Piece widths h and slopes d. At an inner point the slope of the chord between its two
+    // neighbours, so that a short piece beside a long one (a point one level from a fixed end)
+    // barely tilts the long one; kept within three times each piece's slope, so that neither
+    // piece rises or falls beyond its points, and 0 where the curve turns (Fritsch and Carlson).
     const std::size_t n = points.size();
     std::vector<double> h(n - 1);
     std::vector<double> d(n - 1);
@@ -51,9 +53,9 @@ ToneCurve::ToneCurve(std::vector<CurvePoint> pointList)
             slopes[i] = 0;
             continue;
         }
-        const double w1 = 2 * h[i] + h[i - 1];
-        const double w2 = h[i] + 2 * h[i - 1];
-        slopes[i] = (w1 + w2) / (w1 / d[i - 1] + w2 / d[i]);
+        const double chord = (h[i - 1] * d[i - 1] + h[i] * d[i]) / (h[i - 1] + h[i]);
+        const double limit = 3 * std::min(std::abs(d[i - 1]), std::abs(d[i]));
+        slopes[i] = std::clamp(chord, -limit, limit);
     }
     slopes[0] = EndSlope(h[0], h[1], d[0], d[1]);
     slopes[n - 1] = EndSlope(h[n - 2], h[n - 3], d[n - 2], d[n - 3]);

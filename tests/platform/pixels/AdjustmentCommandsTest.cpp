@@ -74,38 +74,55 @@ TEST_F(AdjustmentTest, CurvesAreLevelBeyondTheirEndPoints)
     }
 }
 
+// The cubic Hermite piece from (0, ya) to (h, yb) with slopes ma and mb, at t of its width.
+double Hermite(double t, double h, double ya, double ma, double yb, double mb)
+{
+    return (2 * t * t * t - 3 * t * t + 1) * ya + (t * t * t - 2 * t * t + t) * h * ma
+        + (3 * t * t - 2 * t * t * t) * yb + (t * t * t - t * t) * h * mb;
+}
+
 TEST_F(AdjustmentTest, CurvePointsAreJoinedByMonotoneCubics)
 {
     Add(Ramp(ColorMode::Grayscale));
     ASSERT_EQ(Play("Crvs", Curves({CurveEntry(C("Cmps"), {{0, 0}, {128, 160}, {255, 255}})})), piNoErr);
     // Pieces of widths h0 = 128, h1 = 127 and slopes d0 = 160 / 128, d1 = 95 / 127. The slope at
-    // the middle point is their weighted harmonic mean, (w1 + w2) / (w1 / d0 + w2 / d1) with
-    // w1 = 2 h1 + h0, w2 = h1 + 2 h0; at the ends the three-point estimate
-    // ((2 h0 + h1) d0 - h0 d1) / (h0 + h1) and its mirror. Each piece is the cubic Hermite
-    // y = H00 ya + H10 h ma + H01 yb + H11 h mb.
+    // the middle point is that of the chord between its neighbours, 255 / 255 (within three
+    // times d0 and d1); at the ends the three-point estimate ((2 h0 + h1) d0 - h0 d1) / (h0 + h1)
+    // and its mirror. Each piece is the cubic Hermite y = H00 ya + H10 h ma + H01 yb + H11 h mb.
     const double h0 = 128;
     const double h1 = 127;
     const double d0 = 160 / h0;
     const double d1 = 95 / h1;
-    const double w1 = 2 * h1 + h0;
-    const double w2 = h1 + 2 * h0;
-    const double slope[] = {((2 * h0 + h1) * d0 - h0 * d1) / (h0 + h1), (w1 + w2) / (w1 / d0 + w2 / d1),
-        ((2 * h1 + h0) * d1 - h1 * d0) / (h0 + h1)};
-    const auto hermite = [](double t, double h, double ya, double ma, double yb, double mb) {
-        return (2 * t * t * t - 3 * t * t + 1) * ya + (t * t * t - 2 * t * t + t) * h * ma
-            + (3 * t * t - 2 * t * t * t) * yb + (t * t * t - t * t) * h * mb;
-    };
+    const double slope[] = {((2 * h0 + h1) * d0 - h0 * d1) / (h0 + h1), 1.0, ((2 * h1 + h0) * d1 - h1 * d0) / (h0 + h1)};
     const std::vector<int> levels = TargetLevels();
     for (int v = 0; v < 256; ++v) {
-        const double expected = v <= 128 ? hermite(v / h0, h0, 0, slope[0], 160, slope[1])
-                                         : hermite((v - 128) / h1, h1, 160, slope[1], 255, slope[2]);
+        const double expected = v <= 128 ? Hermite(v / h0, h0, 0, slope[0], 160, slope[1])
+                                         : Hermite((v - 128) / h1, h1, 160, slope[1], 255, slope[2]);
         EXPECT_NEAR(levels[v], std::clamp(expected, 0.0, 255.0), kRounding) << v;
         if (v > 0) {
             EXPECT_GE(levels[v], levels[v - 1]) << v << ": rising points give a rising curve";
         }
     }
-    EXPECT_NEAR(levels[64], 89.06, kRounding)
-        << "worked by hand: 80 + 16 * 1.50197 - 16 * 0.93565 with the slopes 1.50197 and 0.93565";
+    EXPECT_NEAR(levels[64], 88.03, kRounding)
+        << "worked by hand: 80 + 16 * 1.50196 - 16 * 1.0 with the slopes 1.50196 and 1.0";
+}
+
+TEST_F(AdjustmentTest, APointBesideAnEndDoesNotBendTheWholeCurve)
+{
+    // A photograph's channel stretched from its 1 % and 99 % levels, 41 and 254, to 8 and 247:
+    // the point (254, 247) lies one level from the end (255, 255), a piece of slope 8. Taken
+    // into the slope at 254, that piece bent the long middle piece down to 49 at level 128
+    // (the straight line gives 105.6). The slope at 254 is the chord's from (41, 8) to
+    // (255, 255), 247 / 214; at 41 the chord from (0, 0) to (254, 247) is 247 / 254, more than
+    // three times the slope 8 / 41 of the piece from (0, 0), so it is held at 24 / 41.
+    Add(Ramp(ColorMode::Grayscale));
+    ASSERT_EQ(Play("Crvs", Curves({CurveEntry(C("Cmps"), {{0, 0}, {41, 8}, {254, 247}, {255, 255}})})), piNoErr);
+    const std::vector<int> levels = TargetLevels();
+    for (const int v : {64, 128, 192, 240}) {
+        const double expected = Hermite((v - 41) / 213.0, 213, 8, 24.0 / 41, 247, 247.0 / 214);
+        EXPECT_NEAR(levels[v], expected, kRounding) << v;
+    }
+    EXPECT_NEAR(levels[128], 88.6, kRounding) << "worked by hand";
 }
 
 TEST_F(AdjustmentTest, PointsCloseToTheEndsDoNotThrowTheMiddleOut)
