@@ -25,8 +25,12 @@ public:
     double operator()(double input) const;
 
 private:
+    struct PieceSlopes {
+        double start;
+        double end;
+    };
     std::vector<CurvePoint> points; // by input
-    std::vector<double> slopes; // the curve's slope at each point
+    std::vector<PieceSlopes> slopes; // each piece's slopes at its two points
 };
 
 } // namespace platform
