@@ -1,8 +1,9 @@
-// The automatic palette effects on real photographs (Debian's mate-backgrounds), each with a
-// neutral grey scale laid into it as a photographer lays a grey card into the scene: the
+// Palette effects on real photographs (Debian's mate-backgrounds). The automatic ones with a
+// neutral grey scale laid into each as a photographer lays a grey card into the scene: the
 // greys must come out neutral, and middle grey must land near where the straight stretch of
 // the photograph's tonal range puts it (its darkest percent to the shadow level, its lightest
-// to the highlight level), not tens of levels away.
+// to the highlight level), not tens of levels away. The brightening ones on a photograph whose
+// top levels are full of colour: they may clip at most half a percent more of its pixels.
 #include "Fixtures.h"
 #include "RunCommand.h"
 
@@ -74,10 +75,10 @@ double StretchedMiddleGrey(const fixtures::Image& picture, const Effect& effect)
     return shadow + (128 - darkest) * (highlight - shadow) / (lightest - darkest);
 }
 
-class AutoPaletteTest : public ::testing::Test {
+class PhotographsTest : public ::testing::Test {
 protected:
-    // The photograph reduced, with the grey scale along its bottom left, as an sRGB PNG.
-    fixtures::Image WithGreyScale(const std::filesystem::path& photograph)
+    // The photograph reduced (every fourth pixel), as an sRGB picture.
+    static fixtures::Image Reduced(const std::filesystem::path& photograph)
     {
         const fixtures::Image full = fixtures::ReadImage(photograph.string());
         fixtures::Image picture;
@@ -93,6 +94,13 @@ protected:
                     picture.samples.push_back(full.At(x * kStep, y * kStep, full.bands == 1 ? 0 : band));
             }
         }
+        return picture;
+    }
+
+    // The photograph reduced, with the grey scale along its bottom left.
+    static fixtures::Image WithGreyScale(const std::filesystem::path& photograph)
+    {
+        fixtures::Image picture = Reduced(photograph);
         for (std::size_t patch = 0; patch < kGreys.size(); ++patch) {
             for (int y = 0; y < kPatch; ++y) {
                 for (int x = 0; x < kPatch; ++x) {
@@ -126,17 +134,32 @@ protected:
         return sum;
     }
 
-    CommandOutcome Apply(const std::string& input, const std::string& output, const Effect& effect)
+    CommandOutcome Apply(const std::string& input, const std::string& output, const char* set, const char* effect)
     {
         return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME=" + scratch.Path("config") + " "
             + DOZERID_PATH + " --plugins " + PLUGINS_DIR + " apply " + input + " -o " + output
-            + " --module \"Vireo Palette 2\" --set \"" + effect.set + "\" --effect \"" + effect.effect + "\"");
+            + " --module \"Vireo Palette 2\" --set \"" + set + "\" --effect \"" + effect + "\"");
+    }
+
+    // The share of pixels with a channel at 0 or 255.
+    static double ClippedShare(const fixtures::Image& picture)
+    {
+        std::size_t clipped = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                bool any = false;
+                for (int band = 0; band < 3; ++band)
+                    any = any || picture.At(x, y, band) == 0 || picture.At(x, y, band) == 255;
+                clipped += any ? 1 : 0;
+            }
+        }
+        return static_cast<double>(clipped) / (static_cast<double>(picture.width) * picture.height);
     }
 
     fixtures::ScratchFolder scratch;
 };
 
-TEST_F(AutoPaletteTest, NeutralGreysStayNeutralOnPhotographs)
+TEST_F(PhotographsTest, AutomaticEffectsKeepNeutralGreysNeutral)
 {
     std::vector<std::filesystem::path> photographs;
     for (const auto& entry : std::filesystem::directory_iterator(kPhotographs)) {
@@ -153,7 +176,7 @@ TEST_F(AutoPaletteTest, NeutralGreysStayNeutralOnPhotographs)
         for (const Effect& effect : kEffects) {
             SCOPED_TRACE(photograph.stem().string() + ": " + effect.effect);
             const std::string output = scratch.Path("result.png");
-            const CommandOutcome run = Apply(input, output, effect);
+            const CommandOutcome run = Apply(input, output, effect.set, effect.effect);
             ASSERT_EQ(run.status, 0) << run.output;
             const fixtures::Image result = fixtures::ReadImage(output);
             for (std::size_t patch = 0; patch < kGreys.size(); ++patch) {
@@ -166,6 +189,23 @@ TEST_F(AutoPaletteTest, NeutralGreysStayNeutralOnPhotographs)
             const double level = (middle[0] + middle[1] + middle[2]) / 3;
             EXPECT_NEAR(level, StretchedMiddleGrey(picture, effect), kMiddleTolerance) << "middle grey";
         }
+    }
+}
+
+TEST_F(PhotographsTest, BrighteningClipsAtMostHalfAPercentMore)
+{
+    // Yellow petals fill the top levels of red: a contrast curve that flattens towards white,
+    // after a brightening, took the level 254 to 255 on 8.6 % of the pixels.
+    const fixtures::Image picture = Reduced(std::filesystem::path(kPhotographs) / "YellowFlower.jpg");
+    const std::string input = scratch.Path("YellowFlower.png");
+    fixtures::WriteImage(input, picture, false);
+    const double before = ClippedShare(picture);
+    for (const char* effect : {"Brighter", "Darker", "More Contrast", "Brighter And Crisper"}) {
+        SCOPED_TRACE(effect);
+        const std::string output = scratch.Path("result.png");
+        const CommandOutcome run = Apply(input, output, "Brightness And Contrast", effect);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_LE((ClippedShare(fixtures::ReadImage(output)) - before) * 100, 0.5) << "points more clipped";
     }
 }
 
