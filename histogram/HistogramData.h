@@ -36,7 +36,8 @@ public:
     }
 
     // Finds the picture's neutrals once every pixel is counted: the cell of the colour plane
-    // that holds the most pixels, and the pixels of the cells around it.
+    // that holds the most pixels, weighed towards the grey axis, and the pixels of the cells
+    // within kNeutralWindow of it.
     void FindNeutrals();
 
     // The colour plane of the pixels of little saturation: cells a percent of the largest
