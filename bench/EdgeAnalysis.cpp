@@ -159,10 +159,16 @@ double Rise(const EdgeSpread& spread, int middle)
     return CrossingDistance(spread, high - 1, 0.9) - CrossingDistance(spread, low, 0.1);
 }
 
-// The width of the first stretch, going outward from the middle in direction step (+1 to the
-// light side, -1 to the dark side), where the profile lies beyond its plateau by more than
-// the halo threshold.
-double HaloWidth(const EdgeSpread& spread, int middle, int step)
+// The first stretch, going outward from the middle in direction step (+1 to the light side,
+// -1 to the dark side), where the profile lies beyond its plateau by more than the halo
+// threshold: its width, and the distance of its far end from where the profile crosses its
+// middle level (0 and 0 without one).
+struct Halo {
+    double width = 0;
+    double reach = 0;
+};
+
+Halo FindHalo(const EdgeSpread& spread, int middle, int step)
 {
     const int count = static_cast<int>(spread.levels.size());
     const double plateau = step > 0 ? 1 : 0;
@@ -172,13 +178,13 @@ double HaloWidth(const EdgeSpread& spread, int middle, int step)
     while (i >= 0 && i < count && !beyond(i))
         i += step;
     if (i < 0 || i >= count)
-        return 0;
+        return {};
     const double start = CrossingDistance(spread, step > 0 ? i - 1 : i, level);
     while (i + step >= 0 && i + step < count && beyond(i + step))
         i += step;
     const double end = i + step >= 0 && i + step < count ? CrossingDistance(spread, step > 0 ? i : i - 1, level)
                                                          : spread.DistanceOf(i);
-    return std::fabs(end - start);
+    return {std::fabs(end - start), std::fabs(end - CrossingDistance(spread, middle, 0.5))};
 }
 
 } // namespace
@@ -250,8 +256,12 @@ EdgeFigures AnalyseEdge(const EdgeSpread& spread)
     const auto& levels = spread.levels;
     figures.overshootLight = std::max(0.0, *std::max_element(levels.begin() + middle + 1, levels.end()) - 1);
     figures.overshootDark = std::max(0.0, -*std::min_element(levels.begin(), levels.begin() + middle + 1));
-    figures.haloLight = HaloWidth(spread, middle, +1);
-    figures.haloDark = HaloWidth(spread, middle, -1);
+    const Halo light = FindHalo(spread, middle, +1);
+    const Halo dark = FindHalo(spread, middle, -1);
+    figures.haloLight = light.width;
+    figures.haloDark = dark.width;
+    figures.reachLight = light.reach;
+    figures.reachDark = dark.reach;
     return figures;
 }
 

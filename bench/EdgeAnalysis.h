@@ -50,6 +50,10 @@ struct EdgeFigures {
     // the step, on each side: the width of the band a viewer sees along the edge.
     double haloLight = 0;
     double haloDark = 0;
+    // Pixels from the middle of the edge (its half level) to the far end of that band on each
+    // side: how far from the edge the halo reaches, 0 without a band.
+    double reachLight = 0;
+    double reachDark = 0;
 };
 
 // The share of the step a profile must pass its plateau by to count as a halo.

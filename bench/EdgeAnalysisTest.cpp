@@ -68,6 +68,7 @@ TEST_P(GaussianEdgeTest, PointSampledBlurGivesTheGaussianFigures)
     EXPECT_LT(figures.overshootLight, 0.001);
     EXPECT_LT(figures.overshootDark, 0.001);
     EXPECT_EQ(figures.haloLight, 0);
+    EXPECT_EQ(figures.reachLight, 0);
     EXPECT_EQ(figures.haloDark, 0);
 }
 
@@ -145,6 +146,8 @@ TEST_P(SharpenedEdgeTest, UnsharpMaskGivesTheOvershootHaloAndModulationOfItsProf
     EXPECT_NEAR(figures.overshootDark, overshoot, 0.001);
     EXPECT_NEAR(figures.haloLight, haloEnd - haloStart, 0.1);
     EXPECT_NEAR(figures.haloDark, haloEnd - haloStart, 0.1);
+    EXPECT_NEAR(figures.reachLight, haloEnd, 0.1) << "the odd profile crosses its middle level at the edge";
+    EXPECT_NEAR(figures.reachDark, haloEnd, 0.1);
     EXPECT_NEAR(figures.mtf50, mtf50, 0.02 * mtf50);
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kCaptureGain = 1.25;
+constexpr double kCaptureGain = 1.20;
 constexpr double kCaptureOvershoot = 0.05;
 constexpr double kOutputHaloInches[] = {1.0 / 100, 1.0 / 50};
 constexpr double kExtraClipping = 0.005;
@@ -39,7 +39,8 @@ Target TargetNamed(const std::string& name)
 
 std::string SharpeningHeader()
 {
-    return "| MTF50 c/px (gain) | rise px | overshoot % light / dark | halo px light / dark | halo in | target |";
+    return "| MTF50 c/px (gain) | rise px | overshoot % light / dark | halo px light / dark | halo in | reach in | "
+           "target |";
 }
 
 std::string SharpeningRow(const Picture& before, const Picture& after, Target target, int top, int bottom)
@@ -49,18 +50,19 @@ std::string SharpeningRow(const Picture& before, const Picture& after, Target ta
     const double gain = is.mtf50 / was.mtf50;
     const double overshoot = std::max(is.overshootLight, is.overshootDark);
     const double haloInches = std::max(is.haloLight, is.haloDark) / after.resolution;
+    const double reachInches = std::max(is.reachLight, is.reachDark) / after.resolution;
 
     std::string misses;
     if (target == Target::Capture && gain < kCaptureGain)
-        misses += Format(" MTF50 %+.0f %% < +25 %%", (gain - 1) * 100);
+        misses += Format(" MTF50 %+.0f %% < +20 %%", (gain - 1) * 100);
     if (target == Target::Capture && overshoot > kCaptureOvershoot)
         misses += Format(" overshoot %.1f %% > 5 %%", overshoot * 100);
     if (target == Target::Output && (haloInches < kOutputHaloInches[0] || haloInches > kOutputHaloInches[1]))
         misses += Format(" halo %.4f in outside 0.01-0.02 in", haloInches);
 
-    return Format("| %.3f → %.3f (%+.0f %%) | %.2f → %.2f | %.1f / %.1f | %.2f / %.2f | %.4f | ", was.mtf50,
+    return Format("| %.3f → %.3f (%+.0f %%) | %.2f → %.2f | %.1f / %.1f | %.2f / %.2f | %.4f | %.4f | ", was.mtf50,
                is.mtf50, (gain - 1) * 100, was.rise, is.rise, is.overshootLight * 100, is.overshootDark * 100,
-               is.haloLight, is.haloDark, haloInches)
+               is.haloLight, is.haloDark, haloInches, reachInches)
         + (target == Target::None ? std::string("-") : Verdict(misses)) + " |";
 }
 

@@ -177,5 +177,6 @@ PIErr ComputeHistogramCurves(const PIFilterRecord* record, HistogramData* data)
         error = CountTiles(record, colors, mask, mask != nullptr ? mask : colors[0], data);
     }
     data->ComputeRanking();
+    data->FindNeutrals();
     return error;
 }

@@ -8,7 +8,7 @@ packages="
   clang libclang-rt-14-dev
   zlib1g-dev nlohmann-json3-dev libwxgtk3.2-dev
   libvips-dev liblcms2-dev libcairo2-dev imagemagick
-  mate-backgrounds
+  mate-backgrounds lomiri-wallpapers-16.04
   xvfb xauth
   libgtest-dev libgmock-dev libbenchmark-dev
 "

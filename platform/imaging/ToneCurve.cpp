@@ -6,21 +6,6 @@
 #include <stdexcept>
 
 namespace platform {
-namespace {
-
-// The slope at an end point: the three-point estimate, kept to the sign of the end piece
-// and to three times its slope, so the end piece stays monotone.
-double EndSlope(double h0, double h1, double d0, double d1)
-{
-    const double slope = ((2 * h0 + h1) * d0 - h0 * d1) / (h0 + h1);
-    if (slope * d0 <= 0)
-        return 0;
-    if (d0 * d1 < 0 && std::abs(slope) > 3 * std::abs(d0))
-        return 3 * d0;
-    return slope;
-}
-
-} // namespace
 
 ToneCurve::ToneCurve(std::vector<CurvePoint> pointList)
     : points(std::move(pointList))
@@ -34,8 +19,12 @@ ToneCurve::ToneCurve(std::vector<CurvePoint> pointList)
             throw std::invalid_argument("two points of a curve have the same input");
     }
 
-    // Piece widths h and slopes d; at an inner point the weighted harmonic mean of the two
-    // pieces' slopes, or 0 where the curve turns (Fritsch and Butland).
+    // Piece widths h and slopes d. A point's slope is that of the chord between its two
+    // neighbours, so a short piece beside a long one (a point one level from a fixed end)
+    // hardly tilts the long one, and 0 where the curve turns; the first and last points take
+    // their piece's slope. Each piece keeps its end slopes within three times its own slope,
+    // so that it never rises or falls beyond its points (Fritsch and Carlson): where two
+    // neighbouring pieces differ more than that, the curve bends at their point.
     const std::size_t n = points.size();
     std::vector<double> h(n - 1);
     std::vector<double> d(n - 1);
@@ -43,20 +32,15 @@ ToneCurve::ToneCurve(std::vector<CurvePoint> pointList)
         h[i] = points[i + 1].input - points[i].input;
         d[i] = (points[i + 1].output - points[i].output) / h[i];
     }
-    slopes.assign(n, d[0]);
-    if (n == 2)
-        return;
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        if (d[i - 1] * d[i] <= 0) {
-            slopes[i] = 0;
-            continue;
-        }
-        const double w1 = 2 * h[i] + h[i - 1];
-        const double w2 = h[i] + 2 * h[i - 1];
-        slopes[i] = (w1 + w2) / (w1 / d[i - 1] + w2 / d[i]);
+    std::vector<double> chords(n);
+    chords.front() = d.front();
+    chords.back() = d.back();
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        chords[i] = d[i - 1] * d[i] <= 0 ? 0 : (h[i - 1] * d[i - 1] + h[i] * d[i]) / (h[i - 1] + h[i]);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double limit = 3 * std::abs(d[i]);
+        slopes.push_back({std::clamp(chords[i], -limit, limit), std::clamp(chords[i + 1], -limit, limit)});
     }
-    slopes[0] = EndSlope(h[0], h[1], d[0], d[1]);
-    slopes[n - 1] = EndSlope(h[n - 2], h[n - 3], d[n - 2], d[n - 3]);
 }
 
 double ToneCurve::operator()(double input) const
@@ -74,8 +58,8 @@ double ToneCurve::operator()(double input) const
     const double t = (input - a.input) / h;
     const double t2 = t * t;
     const double t3 = t2 * t;
-    const double value = (2 * t3 - 3 * t2 + 1) * a.output + (t3 - 2 * t2 + t) * h * slopes[i]
-        + (3 * t2 - 2 * t3) * b.output + (t3 - t2) * h * slopes[i + 1];
+    const double value = (2 * t3 - 3 * t2 + 1) * a.output + (t3 - 2 * t2 + t) * h * slopes[i].start
+        + (3 * t2 - 2 * t3) * b.output + (t3 - t2) * h * slopes[i].end;
     return std::clamp(value, 0.0, 255.0);
 }
 

@@ -275,6 +275,25 @@ TEST_F(RegistryTest, ListsExactlyTheVariantsTheTablesSelect)
     }
 }
 
+// The radius an output effect plays at a resolution: its fixed radius, or the straight lines
+// through its radii at 72, 150 and 9600 ppi, held beyond them.
+double ExpectedRadius(const Json& values, double resolution)
+{
+    if (values.contains("radius"))
+        return values["radius"].get<double>();
+    const double points[][2] = {{72, values["radiusAt72"].get<double>()}, {150, values["radiusAt150"].get<double>()},
+        {9600, values["radiusAt9600"].get<double>()}};
+    if (resolution <= points[0][0])
+        return points[0][1];
+    for (int i = 1; i < 3; ++i) {
+        if (resolution < points[i][0]) {
+            const double t = (resolution - points[i - 1][0]) / (points[i][0] - points[i - 1][0]);
+            return points[i - 1][1] + t * (points[i][1] - points[i - 1][1]);
+        }
+    }
+    return points[2][1];
+}
+
 TEST_F(RegistryTest, EachSizeBandPlaysItsOwnVariant)
 {
     // Variants of one band share their names, so the unsharp masks they play tell them apart.
@@ -306,7 +325,7 @@ TEST_F(RegistryTest, EachSizeBandPlaysItsOwnVariant)
             std::string message;
             ASSERT_EQ(PlayEffect(host, effect, &message), piNoErr) << message;
             ASSERT_FALSE(radii.empty()) << effect.set;
-            EXPECT_DOUBLE_EQ(radii.front(), set["with"]["radius"].get<double>()) << effect.set << " / " << effect.effect;
+            EXPECT_NEAR(radii.front(), ExpectedRadius(set["with"], resolution), 1e-6) << effect.set << " / " << effect.effect;
         }
         EXPECT_EQ(banded, 2) << "one width band and one resolution band";
         host.CloseDocument(id);

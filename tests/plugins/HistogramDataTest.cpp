@@ -86,7 +86,7 @@ TEST(HistogramDataTest, BadRequestsGiveTheirCodes)
         int percent;
         int32_t value;
     };
-    for (const Case& c : {Case {'Q', 50, -1}, Case {'r', 50, -1}, Case {'R', 101, -3}, Case {'R', -1, -3},
+    for (const Case& c : {Case {'Q', 50, -1}, Case {'x', 50, -1}, Case {'R', 101, -3}, Case {'R', -1, -3},
              Case {'Q', 101, -1}, Case {'R', 50, 100}}) {
         char resolved = 0;
         EXPECT_EQ(data.ComputeValue(c.letter, c.percent, &resolved), c.value) << c.letter << c.percent;
@@ -120,6 +120,58 @@ TEST(HistogramDataTest, LargeCountsDoNotOverflowTheShare)
     EXPECT_EQ(data.ComputeValue('R', 25, &resolved), 10);
     EXPECT_EQ(data.ComputeValue('R', 26, &resolved), 200);
     EXPECT_EQ(data.ComputeValue('R', 100, &resolved), 200);
+}
+
+// Pixels of a picture: count of each red, green, blue colour.
+struct Colour {
+    uint32_t red, green, blue, pixels;
+};
+
+HistogramData Picture(int bits, const std::vector<Colour>& colours)
+{
+    HistogramData data;
+    data.InitHistogramData(bits);
+    for (const Colour& colour : colours) {
+        for (uint32_t i = 0; i < colour.pixels; ++i)
+            data.Count(colour.red, colour.green, colour.blue);
+    }
+    data.ComputeRanking();
+    data.FindNeutrals();
+    return data;
+}
+
+TEST(HistogramDataTest, NeutralLettersMeasureThePicturesGreys)
+{
+    struct Case {
+        const char* picture;
+        std::vector<Colour> colours;
+        int32_t red, green, blue; // r050, g050, b050
+    };
+    const Case cases[] = {
+        // Saturated green foliage leaves the grey card alone in the colour plane.
+        {"grass and a grey card", {{40, 160, 30, 900}, {120, 120, 120, 100}}, 120, 120, 120},
+        // Greys under a warm cast: red 5 % over green, blue 5 % under.
+        {"a warm cast", {{40, 160, 30, 900}, {210, 200, 190, 60}, {105, 100, 95, 40}}, 210, 200, 190},
+        // A pale wall 10 % off the grey axis covers five times the card's area, but the card
+        // on the axis weighs more (1 / (1 + 100 / 16) of the wall's 500 against 100).
+        {"a pale wall and a grey card", {{180, 200, 180, 500}, {90, 90, 90, 100}}, 90, 90, 90},
+        // Clipped, saturated and deep dark pixels show no neutral.
+        {"no neutrals", {{255, 255, 255, 300}, {255, 40, 40, 300}, {10, 12, 10, 300}}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const HistogramData data = Picture(8, c.colours);
+        char resolved = 0;
+        EXPECT_EQ(data.ComputeValue('r', 50, &resolved), c.red) << c.picture;
+        EXPECT_EQ(resolved, 'R');
+        EXPECT_EQ(data.ComputeValue('g', 50, &resolved), c.green) << c.picture;
+        EXPECT_EQ(resolved, 'G');
+        EXPECT_EQ(data.ComputeValue('b', 50, &resolved), c.blue) << c.picture;
+        EXPECT_EQ(resolved, 'B');
+    }
+    // 16-bit samples (0 to 32768) are measured on the 0..255 scale.
+    const HistogramData deep = Picture(16, {{12800, 12800, 12800, 10}, {32768, 0, 0, 10}});
+    char resolved = 0;
+    EXPECT_EQ(deep.ComputeValue('g', 50, &resolved), 99) << "12800 x 255 / 32768, rounded down";
 }
 
 TEST(HiddenDataTest, RequestsReadAsNameLetterAndPercentage)

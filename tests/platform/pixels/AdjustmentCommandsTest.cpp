@@ -74,38 +74,73 @@ TEST_F(AdjustmentTest, CurvesAreLevelBeyondTheirEndPoints)
     }
 }
 
+// The cubic Hermite piece from (0, ya) to (h, yb) with slopes ma and mb, at t of its width.
+double Hermite(double t, double h, double ya, double ma, double yb, double mb)
+{
+    return (2 * t * t * t - 3 * t * t + 1) * ya + (t * t * t - 2 * t * t + t) * h * ma
+        + (3 * t * t - 2 * t * t * t) * yb + (t * t * t - t * t) * h * mb;
+}
+
 TEST_F(AdjustmentTest, CurvePointsAreJoinedByMonotoneCubics)
 {
     Add(Ramp(ColorMode::Grayscale));
     ASSERT_EQ(Play("Crvs", Curves({CurveEntry(C("Cmps"), {{0, 0}, {128, 160}, {255, 255}})})), piNoErr);
     // Pieces of widths h0 = 128, h1 = 127 and slopes d0 = 160 / 128, d1 = 95 / 127. The slope at
-    // the middle point is their weighted harmonic mean, (w1 + w2) / (w1 / d0 + w2 / d1) with
-    // w1 = 2 h1 + h0, w2 = h1 + 2 h0; at the ends the three-point estimate
-    // ((2 h0 + h1) d0 - h0 d1) / (h0 + h1) and its mirror. Each piece is the cubic Hermite
+    // the middle point is that of the chord between its neighbours, 255 / 255 (within three
+    // times d0 and d1); at the ends the end piece's own slope. Each piece is the cubic Hermite
     // y = H00 ya + H10 h ma + H01 yb + H11 h mb.
     const double h0 = 128;
     const double h1 = 127;
     const double d0 = 160 / h0;
     const double d1 = 95 / h1;
-    const double w1 = 2 * h1 + h0;
-    const double w2 = h1 + 2 * h0;
-    const double slope[] = {((2 * h0 + h1) * d0 - h0 * d1) / (h0 + h1), (w1 + w2) / (w1 / d0 + w2 / d1),
-        ((2 * h1 + h0) * d1 - h1 * d0) / (h0 + h1)};
-    const auto hermite = [](double t, double h, double ya, double ma, double yb, double mb) {
-        return (2 * t * t * t - 3 * t * t + 1) * ya + (t * t * t - 2 * t * t + t) * h * ma
-            + (3 * t * t - 2 * t * t * t) * yb + (t * t * t - t * t) * h * mb;
-    };
+    const double slope[] = {d0, 1.0, d1};
     const std::vector<int> levels = TargetLevels();
     for (int v = 0; v < 256; ++v) {
-        const double expected = v <= 128 ? hermite(v / h0, h0, 0, slope[0], 160, slope[1])
-                                         : hermite((v - 128) / h1, h1, 160, slope[1], 255, slope[2]);
+        const double expected = v <= 128 ? Hermite(v / h0, h0, 0, slope[0], 160, slope[1])
+                                         : Hermite((v - 128) / h1, h1, 160, slope[1], 255, slope[2]);
         EXPECT_NEAR(levels[v], std::clamp(expected, 0.0, 255.0), kRounding) << v;
         if (v > 0) {
             EXPECT_GE(levels[v], levels[v - 1]) << v << ": rising points give a rising curve";
         }
     }
-    EXPECT_NEAR(levels[64], 89.06, kRounding)
-        << "worked by hand: 80 + 16 * 1.50197 - 16 * 0.93565 with the slopes 1.50197 and 0.93565";
+    EXPECT_NEAR(levels[64], 84.0, kRounding) << "worked by hand: 80 + 16 * 1.25 - 16 * 1.0";
+}
+
+TEST_F(AdjustmentTest, APointBesideAnEndDoesNotBendTheWholeCurve)
+{
+    // Photographs stretched from their 1 % and 99 % levels: points a few levels from the fixed
+    // ends, beside pieces much steeper or flatter than the long middle piece. Taken into the
+    // slopes of the long piece, they bent it far from the straight line (to 49 at level 128 in
+    // the first case, whose straight line gives 105.6; to 195 in the second, 160.5). Worked
+    // by hand from the chords: in the first, 247 / 254 at 41 and 247 / 214 at 254; in the
+    // second, the piece's own slope 247 / 197 at 0 and the chord 255 / 255 at 197 (the flat
+    // end piece beyond it starts at three times its slope, 24 / 58: the curve bends there).
+    struct Case {
+        std::vector<std::pair<double, double>> points;
+        double from, to; // the long piece
+        double outputFrom, outputTo;
+        double slopeFrom, slopeTo;
+        double at128;
+    };
+    const Case cases[] = {
+        {{{0, 0}, {41, 8}, {254, 247}, {255, 255}}, 41, 254, 8, 247, 247.0 / 254, 247.0 / 214, 100.39},
+        {{{0, 0}, {197, 247}, {255, 255}}, 0, 197, 0, 247, 247.0 / 197, 1.0, 167.88},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at128);
+        Add(Ramp(ColorMode::Grayscale));
+        ASSERT_EQ(Play("Crvs", Curves({CurveEntry(C("Cmps"), c.points)})), piNoErr);
+        const std::vector<int> levels = TargetLevels();
+        const double width = c.to - c.from;
+        for (int v = static_cast<int>(c.from); v <= static_cast<int>(c.to); v += 8) {
+            const double expected
+                = Hermite((v - c.from) / width, width, c.outputFrom, c.slopeFrom, c.outputTo, c.slopeTo);
+            EXPECT_NEAR(levels[v], expected, kRounding) << v;
+        }
+        EXPECT_NEAR(levels[128], c.at128, kRounding) << "worked by hand";
+        for (int v = 1; v < 256; ++v)
+            EXPECT_GE(levels[v], levels[v - 1]) << v;
+    }
 }
 
 TEST_F(AdjustmentTest, PointsCloseToTheEndsDoNotThrowTheMiddleOut)
