@@ -4,6 +4,7 @@
 #include "ScriptKeys.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace Norvane {
 
@@ -80,6 +81,13 @@ void curveParam<Y>::AddToPlayDescriptor(PIActionDescriptor descriptor, double do
     PutValue(descriptor, def->key, ComputeValue(domainValue));
 }
 
+template <typename Y> std::string curveParam<Y>::ValueText(double domainValue) const
+{
+    char value[32];
+    std::snprintf(value, sizeof value, "%g", static_cast<double>(ComputeValue(domainValue)));
+    return std::string(def->name) + " " + value;
+}
+
 template class curveParam<double>;
 template class curveParam<int32_t>;
 template class curveParam<uint32_t>;
@@ -137,6 +145,11 @@ PIErr paramInteger::GetValue(PIActionDescriptor descriptor, DescriptorKeyID key,
 paramEnum::paramEnum(paramDefEnum* def)
     : curveParam(def)
 {
+}
+
+std::string paramEnum::ValueText(double domainValue) const
+{
+    return std::string(def->name) + " " + static_cast<const paramDefEnum*>(def)->GetName(ComputeValue(domainValue));
 }
 
 uint32_t paramEnum::ComputeValue(double x) const

@@ -6,6 +6,7 @@
 #include "PIUObjects.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Norvane {
 
@@ -34,6 +35,8 @@ public:
     virtual void ParseDescriptor(PIActionDescriptor descriptor) = 0;
     // Puts the value for the domain value under the definition's key.
     virtual void AddToPlayDescriptor(PIActionDescriptor descriptor, double domainValue) const = 0;
+    // The parameter's name and its value for the domain value, for messages: "Radius 1.5".
+    virtual std::string ValueText(double domainValue) const = 0;
 
     paramDef* def;
     Array<double> xs;
@@ -48,6 +51,7 @@ public:
     PIUDescriptor CreateDescriptor() const override;
     void ParseDescriptor(PIActionDescriptor descriptor) override;
     void AddToPlayDescriptor(PIActionDescriptor descriptor, double domainValue) const override;
+    std::string ValueText(double domainValue) const override;
 
     virtual Y ComputeValue(double x) const = 0;
 
@@ -87,6 +91,8 @@ public:
     explicit paramEnum(paramDefEnum* def);
     // The value of the point nearest to x, the earlier one on a tie; 0 without points.
     uint32_t ComputeValue(double x) const override;
+    // The item's name in place of its number.
+    std::string ValueText(double domainValue) const override;
 
 protected:
     void PutValue(PIActionDescriptor descriptor, DescriptorKeyID key, uint32_t value) const override;

@@ -85,6 +85,14 @@ int32_t DoFunction(func* f)
         value = Measure(f->domain->key);
     if (f->store)
         return StoreMeasurement(f->domain->key, value);
+    // A failed edge-width measurement is -1, which the curves answer with their values for
+    // soft edges: the engine tells the user which values were played.
+    if (f->domain->key == PI_CODE('E', 'd', 'g', 'W') && value < 0) {
+        std::string play = std::string(f->def->name) + " with";
+        for (const param* parameter : f->params)
+            play += (parameter == f->params[0] ? " " : ", ") + parameter->ValueText(value);
+        NoteUnmeasuredEdgeWidth(play);
+    }
     PIUDescriptor play = f->CreatePlayDescriptor(value);
     PIUDescriptor answer;
     return sPSActionControl->Play(answer.Out(), f->def->eventID, play, plugInDialogDontDisplay);

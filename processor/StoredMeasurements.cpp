@@ -28,4 +28,16 @@ PIErr StoreMeasurement(DescriptorKeyID key, double value)
     return error;
 }
 
+void NoteUnmeasuredEdgeWidth(const std::string& play)
+{
+    PIUDescriptor entry;
+    if (sPSRegistry->Get(kEntry, entry.Out()) != piNoErr)
+        entry = PIUDescriptor::Make();
+    std::string note;
+    PIUGetSingleItemFromDescriptor(entry, PIUTypeID("unmeasuredEdgeWidth"), &note, 4096);
+    note += (note.empty() ? "" : "\n") + play;
+    if (sPSActionDescriptor->PutString(entry, PIUTypeID("unmeasuredEdgeWidth"), note.c_str()) == piNoErr)
+        sPSRegistry->Register(kEntry, entry, false);
+}
+
 } // namespace Norvane

@@ -66,9 +66,9 @@ bool ApplyRequestToBatch(const CommandLineRequest& request, VireoParams& params)
         const std::string& given = request.batchSet;
         const bool file = given.find('/') != std::string::npos || given.ends_with(".vrs");
         BatchSet set;
-        const std::string problem = file ? "" : BatchSetNameProblem(given);
-        if (!problem.empty() || !(file ? set.ReadFile(given) : set.Read(given))) {
-            LogError("The batch set %s cannot be read%s", given, problem.empty() ? "." : ": " + problem);
+        std::string problem = file ? "" : BatchSetNameProblem(given);
+        if (!problem.empty() || !(file ? set.ReadFile(given, &problem) : set.Read(given, &problem))) {
+            LogError("The batch set %s cannot be read%s", given, problem.empty() ? "." : ": " + problem + ".");
             return false;
         }
         params.batch.Clear(false, true);
@@ -123,7 +123,10 @@ bool ApplyRequestedSize(const CommandLineRequest& request, VireoParams& params)
     else if (request.heightPixels > 0 || request.heightPoints > 0)
         TypeHeight(resize, request.heightPixels > 0 ? request.heightPixels * perPixel : request.heightPoints,
             type, document);
-    std::unique_ptr<VireoResize> step = GenerateResize(type, resize, document);
-    only->resize = std::move(step);
+    if (const std::string problem = RequestProblem(resize); !problem.empty()) {
+        LogError("The new size for %s cannot be made: %s.", only->effectName, problem);
+        return false;
+    }
+    only->resize = GenerateResize(type, resize, document);
     return true;
 }

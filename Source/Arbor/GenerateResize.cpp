@@ -1,6 +1,32 @@
 #include "GenerateResize.h"
 
 #include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string Number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+} // namespace
+
+std::string RequestProblem(const ResizeRequest& request)
+{
+    if (!(request.newResolution >= 1 && request.newResolution <= kHighestResolution))
+        return "a resolution of " + Number(request.newResolution) + " ppi is outside 1 to "
+            + Number(kHighestResolution);
+    for (const auto& [points, side] : {std::pair {request.newWidth, "width"}, std::pair {request.newHeight, "height"}}) {
+        const double pixels = points * request.newResolution / 72;
+        if (!(std::isfinite(pixels) && pixels >= 0.5 && pixels < kLargestSide + 0.5))
+            return std::string("a ") + side + " of " + Number(pixels) + " pixels is outside 1 to "
+                + std::to_string(kLargestSide);
+    }
+    return {};
+}
 
 std::unique_ptr<VireoResize> GenerateResize(
     int resampleType, const ResizeRequest& request, const DocumentSize& document)

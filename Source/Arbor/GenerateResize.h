@@ -5,6 +5,7 @@
 #include "VireoResize.h"
 
 #include <memory>
+#include <string>
 
 // The size and resolution of a document: points (1/72 inch) and pixels per inch.
 struct DocumentSize {
@@ -21,6 +22,14 @@ struct ResizeRequest {
     double newHeight = 0;
     double newResolution = 0;
 };
+
+// What the host can make of a picture: 1 to 30000 pixels a side, 1 to 30000 pixels per inch.
+constexpr int kLargestSide = 30000;
+constexpr double kHighestResolution = 30000;
+
+// Why the request is no size the host can make (a side outside 1 to 30000 pixels at the
+// resolution asked for, or a resolution outside its range); empty when it can be made.
+std::string RequestProblem(const ResizeRequest& request);
 
 // resampleType 1: a new size in pixels; 2: a new document size without resampling (the
 // resolution follows); 3: a new document size and resolution with resampling; 0: none.

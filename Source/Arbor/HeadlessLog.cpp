@@ -6,8 +6,11 @@
 
 namespace {
 
-void WriteLine(const char* kind, const std::string& text)
+// One message; the lines after its first are indented under it.
+void WriteLine(const char* kind, std::string text)
 {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 3))
+        text.replace(at, 1, "\n  ");
     std::fprintf(stderr, "%s: %s%s\n", program_invocation_short_name, kind, text.c_str());
 }
 

@@ -120,6 +120,19 @@ PROCESSMODULEDATA* StartingModule(PIActionDescriptor descriptor)
     return record;
 }
 
+// The plays the processor made with an edge width it could not measure, which the user
+// must know of: their values are those for soft edges.
+void ReportUnmeasuredEdgeWidth()
+{
+    PIUDescriptor entry;
+    std::string plays;
+    if (sPSRegistry->Get("NV-Processor", entry.Out()) != piNoErr
+        || PIUGetSingleItemFromDescriptor(entry, PIUTypeID("unmeasuredEdgeWidth"), &plays, 4096) != piNoErr)
+        return;
+    LogWarning("The edge width of the picture could not be measured; the values for soft edges were played:\n%s",
+        plays);
+}
+
 // A failed run's error lines, handed back in the result's message, which the host shows
 // with what it was working on.
 void HandErrorsToHost(PIActionParameters* parameters, const std::vector<std::string>& lines)
@@ -171,6 +184,7 @@ int32_t Run(const char* caller, const char* selector, PIActionParameters* parame
             if (tabs)
                 SetOpenNewDocsAsTabs(true);
         }
+        ReportUnmeasuredEdgeWidth();
         sPSRegistry->Erase("NV-Processor");
 
         if (log.Enabled()) {

@@ -76,9 +76,11 @@ void VireoDlg::OnLoadClick(wxCommandEvent&)
     if (dialog.ShowModal() == wxID_OK) {
         ClearBatchList();
         BatchSet set;
-        if (!set.Read(dialog.GetBatchSet()))
-            wxMessageBox(wxString::Format("The batch set '%s' could not be read.",
-                             wxString::FromUTF8(dialog.GetBatchSet())),
+        std::string problem;
+        if (!set.Read(dialog.GetBatchSet(), &problem))
+            wxMessageBox(wxString::Format("The batch set '%s' could not be read%s",
+                             wxString::FromUTF8(dialog.GetBatchSet()),
+                             problem.empty() ? wxString(".") : ": " + wxString::FromUTF8(problem) + "."),
                 "Load Batch Set", wxOK | wxICON_ERROR, this);
         for (const BatchItem* item : set.items) {
             if (params->GetEffect(item->moduleName.c_str(), item->setName.c_str(), item->effectName.c_str())

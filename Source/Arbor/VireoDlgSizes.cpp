@@ -8,7 +8,6 @@
 #include <wx/stattext.h>
 
 #include <cmath>
-#include <limits>
 
 void VireoDlg::SetResampleType(int type)
 {
@@ -73,12 +72,8 @@ std::optional<double> VireoDlg::TypedLength(const wxRefocusTextCtrl* field) cons
 
 bool VireoDlg::Accept(const ResizeRequest& request)
 {
-    // Every side at least a pixel, and no more pixels than a resize step can hold.
-    const auto sound = [&](double points) {
-        const double pixels = points * request.newResolution / 72;
-        return std::isfinite(pixels) && pixels >= 1 && pixels < std::numeric_limits<int32_t>::max();
-    };
-    if (!(request.newResolution > 0) || !sound(request.newWidth) || !sound(request.newHeight))
+    // Only a size the host can make.
+    if (!RequestProblem(request).empty())
         return false;
     lastEdited = request.lastEdited;
     newWidth = request.newWidth;

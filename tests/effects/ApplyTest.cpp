@@ -130,6 +130,47 @@ TEST_F(ApplyTest, AnImageLibraryWarningReachesTheUserOnceNamingTheFile)
     EXPECT_EQ(run.output.find("VIPS"), std::string::npos) << run.output;
 }
 
+TEST_F(ApplyTest, AGivenPixelSizeIsThePictureSize)
+{
+    // The input is 240 x 160 pixels at 300 ppi.
+    const std::string screen = " --module \"Vireo Final Sharpener 2\" --set \"Screen Output\" --effect \"Screen Medium\"";
+    for (const int width : {720, 1440, 333}) {
+        const std::string output = scratch.Path("sized.png");
+        const Outcome run = Dozerid("apply " + input + " -o " + output + screen + " --resize " + std::to_string(width) + "px");
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(fixtures::ReadImage(output).width, width);
+    }
+    const Outcome tooLarge = Dozerid("apply " + input + " -o " + scratch.Path("huge.png") + screen + " --resize 40000px");
+    EXPECT_EQ(tooLarge.status, 1);
+    EXPECT_NE(tooLarge.output.find("The new size for Screen Medium cannot be made: a width of 40000 pixels is outside 1 "
+                                   "to 30000."),
+        std::string::npos)
+        << tooLarge.output;
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("huge.png")));
+}
+
+TEST_F(ApplyTest, AnEdgeWidthThatCannotBeMeasuredIsSaidWithTheValuesPlayed)
+{
+    // Without the image-data reader the processor cannot read its measurement back: the
+    // measured-edge effect plays its values for soft edges, and says so.
+    const std::filesystem::path plugins = scratch.Path("plugins");
+    std::filesystem::create_directories(plugins);
+    for (const auto& entry : std::filesystem::directory_iterator(PLUGINS_DIR)) {
+        if (!entry.path().filename().string().starts_with("ImageDataReader"))
+            std::filesystem::create_symlink(entry.path(), plugins / entry.path().filename());
+    }
+    const std::string output = scratch.Path("measured.png");
+    const Outcome run = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME=" + scratch.Path("config") + " "
+        + DOZERID_PATH + " --plugins " + plugins.string() + " apply " + input + " -o " + output
+        + " --module \"Vireo Intake Sharpener 2\" --set \"Automatic (Measured Edges)\" --effect \"Medium Edges\"");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("dozerid: warning: The edge width of the picture could not be measured; the values for "
+                              "soft edges were played:\n  Unsharp Mask with Amount "),
+        std::string::npos)
+        << run.output;
+    EXPECT_TRUE(std::filesystem::exists(output));
+}
+
 TEST_F(ApplyTest, ExtensionsAreMatchedWithoutRegardToCase)
 {
     const std::string warm = " --module \"Vireo Palette 2\" --set \"Warm And Cool\" --effect \"Warm Light\"";

@@ -178,6 +178,13 @@ TEST_F(BadInputTest, BatchesAndRecordingsNamingWhatIsNotThereAreRefused)
                 return "apply " + photo + out + " --batch " + scratch.Path("gone.vrs");
             },
             "The effect Vireo Palette 2/Warm And Cool/Scorching is not available for this image."},
+        {"batch set with a mask mode no entry has",
+            [&] {
+                fixtures::WriteFile(scratch.Path("masked.vrs"),
+                    Text("Vireo Palette 2\tWarm And Cool\tWarm Light\t(x)\t0\t0\t0\t0\t0\tn\t7\n"));
+                return "apply " + photo + out + " --batch " + scratch.Path("masked.vrs");
+            },
+            "masked.vrs cannot be read: line 1: the mask mode 7 is not 1 (show) or 2 (hide)."},
         {"recording from another version of the file format",
             [&] {
                 fixtures::WriteFile(scratch.Path("v9.json"), Text(rewritten("\"dozeridActions\": 1", "\"dozeridActions\": 9")));

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -320,6 +323,26 @@ TEST_F(ExecutionTest, AMergedCopyThatCannotBeMadeLeavesTheUsersDocumentOpenAndUn
     EXPECT_EQ(host.FindDocument(id)->history.size(), 1u) << "nothing was played on it";
 }
 
+TEST_F(ExecutionTest, TheEngineAnswersOnlyTheHostsRunCommand)
+{
+    // Any other caller and selector (the host's load-time question, an About request) is
+    // answered with 0 and runs nothing.
+    Document& document = Open(64);
+    Plugin* engine = host.FindPluginByEvent(StringIDToTypeID("Norvane Norvane Dozerid"));
+    ASSERT_NE(engine, nullptr);
+    int plays = 0;
+    Hook("Dplc", [&](const ActionDescriptor&) { ++plays; });
+    Hook("slct", [&](const ActionDescriptor&) { ++plays; });
+    PIActionParameters parameters {plugInDialogDontDisplay, plugInDialogNone, nullptr};
+    PSActionsPlugInMessage message {host.BasicSuite(), engine->Ref(), &parameters};
+    for (const auto& [caller, selector] : {std::pair {kSPAccessCaller, kSPAccessReloadSelector},
+             std::pair {kSPInterfaceCaller, kSPInterfaceAboutSelector}, std::pair {"PS Photoshop", "Something Else"}}) {
+        EXPECT_EQ(engine->automationEntry(caller, selector, &message), 0) << caller << "/" << selector;
+    }
+    EXPECT_EQ(plays, 0);
+    EXPECT_EQ(document.history.size(), 1u);
+}
+
 TEST_F(ExecutionTest, ProfilePromptsAreOffOnlyDuringTheRun)
 {
     host.application.colorSettingsPresets.push_back({"Print Shop", true, false, true});
@@ -455,6 +478,33 @@ TEST_F(HousekeepingTest, AFailedEffectStillGetsItsMaskAndLosesItsTemporaryBackgr
     EXPECT_EQ(host.Documents().size(), 3u);
     EXPECT_TRUE(host.application.clipboard.has_value());
     EXPECT_EQ(other.history.size(), states);
+}
+
+TEST_F(HousekeepingTest, AFailedRunIsLoggedWithTheImageAndTheEffect)
+{
+    // The run log is written when its file exists in the user's documents folder.
+    std::filesystem::create_directories(scratch.Path("home/Documents"));
+    std::filesystem::create_directories(scratch.Path("config"));
+    std::FILE* dirs = std::fopen(scratch.Path("config/user-dirs.dirs").c_str(), "w");
+    std::fputs("XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n", dirs);
+    std::fclose(dirs);
+    fixtures::WriteFile(scratch.Path("home/Documents/DODadoroz-Log.txt"), fixtures::Bytes {});
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    setenv("HOME", scratch.Path("home").c_str(), 1);
+    OpenWithoutBackground();
+    const PIErr code = Run({{kFailsPlainly}});
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(code, piUserCanceledErr);
+    const fixtures::Bytes bytes = fixtures::ReadFile(scratch.Path("home/Documents/DODadoroz-Log.txt"));
+    const std::string log(bytes.begin(), bytes.end());
+    std::size_t at = 0;
+    // The picture is 64 x 48 pixels at 72 ppi: 64 x 48 points.
+    for (const char* line : {"Processing: Vireo Housekeeping/Plain/Fails\n", "Error: Step 2 of 2 returned -1708\n",
+             "Error: Image: 64 x 48 (72 ppi) 8-bit RGB\n", "Error: Error executing Vireo Housekeeping/Plain/Fails\n",
+             "Return value: -128\n"}) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "in order: " << line << "\n" << log;
+    }
 }
 
 } // namespace

@@ -93,6 +93,36 @@ TEST_F(BatchSetsTest, ReadsWhatItCanAndStopsAtABlankLine)
     EXPECT_FALSE(set.Read("Missing"));
 }
 
+TEST_F(BatchSetsTest, ALineWithValuesNoEntryCanHaveRefusesTheSet)
+{
+    const char* good = "M\tS\tE\t(W=1200)\t1200\t0\t0\t0\t0\ty\n";
+    const struct {
+        const char* line;
+        const char* problem;
+    } cases[] = {
+        {"M\tS\tE\t(x)\t0\t0\t0\t0\t0\tn\t3\n", "line 2: the mask mode 3 is not 1 (show) or 2 (hide)"},
+        {"M\tS\tE\t(x)\t0\t0\t0\t0\t0\tn\t-1\n", "line 2: the mask mode -1 is not 1 (show) or 2 (hide)"},
+        {"M\tS\tE\t(x)\t-5\t0\t0\t0\t0\ty\n", "line 2: a width of -5 pixels is outside 1 to 30000"},
+        {"M\tS\tE\t(x)\t0\t40000\t0\t0\t0\ty\n", "line 2: a height of 40000 pixels is outside 1 to 30000"},
+        {"M\tS\tE\t(x)\t0\t0\t-576\t0\t300\tn\n", "line 2: a width of -576 points is no size a picture can have"},
+        {"M\tS\tE\t(x)\t0\t0\t576\t0\t40000\tn\n", "line 2: a resolution of 40000 ppi is outside 1 to 30000"},
+        {"M\tS\tE\t(x)\t0\t0\t9000\t0\t300\tn\n", "line 2: a width of 9000 points is no size a picture can have"},
+    };
+    for (const auto& c : cases) {
+        WriteText("Bad", std::string(good) + c.line);
+        BatchSet set;
+        std::string problem;
+        EXPECT_FALSE(set.Read("Bad", &problem)) << c.line;
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_EQ(set.items.Count(), 0) << "a refused set adds no entry";
+    }
+    // The largest values an entry can have are read.
+    WriteText("Largest", "M\tS\tE\t(x)\t30000\t1\t7200\t1\t300\ty\t2\n");
+    BatchSet set;
+    ASSERT_TRUE(set.Read("Largest"));
+    EXPECT_EQ(set.items[0]->maskMode, 2);
+}
+
 TEST_F(BatchSetsTest, DisplayStringsFollowTheRulerUnits)
 {
     VireoResize points;

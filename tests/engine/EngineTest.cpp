@@ -120,6 +120,22 @@ TEST_F(EngineTest, TheDialogNeedsADisplay)
     EXPECT_NE(run.output.find("needs a display"), std::string::npos) << run.output;
 }
 
+TEST_F(EngineTest, ASixteenBitImageIsRefusedOnAHostOfVersionSevenOrOlder)
+{
+    Install(TEST_MODULE_DIR, "TestModule");
+    fixtures::Image picture = fixtures::Pattern(2, 2, 3, 16, false);
+    picture.ppi = 100;
+    fixtures::WriteImage(image, picture, false);
+    const Outcome old = PlayEngine(R"({"VRAL": {"VlLs": []}})", "--host-version 7");
+    EXPECT_EQ(old.status, 1);
+    EXPECT_NE(old.output.find("16-bit images need a host of version 8 or later"), std::string::npos) << old.output;
+    EXPECT_FALSE(fs::exists(root / "out.png"));
+    // Version 8 takes 16 bits (the test module's records then ask for version 10).
+    const Outcome newer = PlayEngine(R"({"VRAL": {"VlLs": []}})", "--host-version 8");
+    EXPECT_EQ(newer.output.find("16-bit"), std::string::npos) << newer.output;
+    EXPECT_NE(newer.output.find("No Vireo modules available."), std::string::npos) << newer.output;
+}
+
 TEST_F(EngineTest, TheRunLogIsWrittenOnlyWhenItsFileExists)
 {
     Install(TEST_MODULE_DIR, "TestModule");

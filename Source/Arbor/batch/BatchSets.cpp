@@ -1,5 +1,6 @@
 #include "BatchSets.h"
 
+#include "GenerateResize.h"
 #include "HostQueries.h"
 #include "RulerUnits.h"
 
@@ -55,6 +56,27 @@ std::string SizeText(char side, double points, double resolution)
     }
     char text[64] = "";
     std::snprintf(text, sizeof text, units == kRulerPixels ? "%c=%.0f%s" : "%c=%g%s", side, *value, unit);
+    return text;
+}
+
+// Why the numbers of a line can be no entry's (0 stands for "not given"); empty when they can.
+std::string ValueProblem(const VireoResize& size, int maskMode)
+{
+    char text[128] = "";
+    if (maskMode < 0 || maskMode > 2)
+        std::snprintf(text, sizeof text, "the mask mode %d is not 1 (show) or 2 (hide)", maskMode);
+    else if (size.resolution != 0 && !(size.resolution >= 1 && size.resolution <= kHighestResolution))
+        std::snprintf(text, sizeof text, "a resolution of %g ppi is outside 1 to %g", size.resolution,
+            kHighestResolution);
+    for (const auto& [pixels, side] : {std::pair {size.widthPixels, "width"}, std::pair {size.heightPixels, "height"}}) {
+        if (text[0] == '\0' && (pixels < 0 || pixels > kLargestSide))
+            std::snprintf(text, sizeof text, "a %s of %d pixels is outside 1 to %d", side, pixels, kLargestSide);
+    }
+    for (const auto& [points, side] : {std::pair {size.width, "width"}, std::pair {size.height, "height"}}) {
+        const double pixels = points * (size.resolution != 0 ? size.resolution : 72) / 72;
+        if (text[0] == '\0' && points != 0 && !(points > 0 && pixels < kLargestSide + 0.5))
+            std::snprintf(text, sizeof text, "a %s of %g points is no size a picture can have", side, points);
+    }
     return text;
 }
 
@@ -213,18 +235,20 @@ bool BatchSet::Write(const std::string& name, double resolution) const
     return true;
 }
 
-bool BatchSet::Read(const std::string& name)
+bool BatchSet::Read(const std::string& name, std::string* problem)
 {
-    return BatchSetNameProblem(name).empty() && ReadFile(FileOf(name));
+    return BatchSetNameProblem(name).empty() && ReadFile(FileOf(name), problem);
 }
 
-bool BatchSet::ReadFile(const std::string& path)
+bool BatchSet::ReadFile(const std::string& path, std::string* problem)
 {
     FILE* in = std::fopen(path.c_str(), "rb");
     if (in == nullptr)
         return false;
+    // A refused file adds nothing: its entries are gathered first.
+    PtrArray<BatchItem> read;
     std::string line;
-    while (ReadLine(in, &line) && !line.empty()) {
+    for (int number = 1; ReadLine(in, &line) && !line.empty(); ++number) {
         const std::vector<std::string> fields = Fields(line);
         if (fields.size() < 3)
             continue;
@@ -240,12 +264,21 @@ bool BatchSet::ReadFile(const std::string& path)
             if (fields.size() >= 11)
                 maskMode = Integer(fields[10]);
         }
+        if (const std::string wrong = ValueProblem(size, maskMode); !wrong.empty()) {
+            if (problem != nullptr)
+                *problem = "line " + std::to_string(number) + ": " + wrong;
+            std::fclose(in);
+            return false;
+        }
         const bool hasSize = size.widthPixels != 0 || size.heightPixels != 0 || size.width != 0
             || size.height != 0 || size.resolution != 0;
-        items.Add(new BatchItem(
+        read.Add(new BatchItem(
             fields[0].c_str(), fields[1].c_str(), fields[2].c_str(), hasSize ? &size : nullptr, maskMode));
     }
     std::fclose(in);
+    for (BatchItem* item : read)
+        items.Add(item);
+    read.Clear(false, false);
     return true;
 }
 

@@ -47,11 +47,12 @@ public:
     // cannot be written or the name is refused. The annotation field shows sizes in points
     // through resolution, as the batch list does.
     bool Write(const std::string& name, double resolution = 0) const;
-    // Appends the entries of the set named name; false when it cannot be opened or the
-    // name is refused.
-    bool Read(const std::string& name);
-    // Appends the entries of a batch set file anywhere; false when it cannot be opened.
-    bool ReadFile(const std::string& path);
+    // Appends the entries of the set named name; false when it cannot be opened, the name
+    // is refused or a line holds a value no entry can have (`problem` then says which line
+    // and why, when given).
+    bool Read(const std::string& name, std::string* problem = nullptr);
+    // Appends the entries of a batch set file anywhere; false as Read.
+    bool ReadFile(const std::string& path, std::string* problem = nullptr);
 
     PtrArray<BatchItem> items;
 };

@@ -1,6 +1,7 @@
 #include "HostQueries.h"
 
 #include "PIUGetInfo.h"
+#include "RunLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,6 +250,8 @@ double GetImageEdgeWidth()
     sPSActionDescriptor->PutBoolean(request, PI_CODE('P', 'C', 'm', 'p'), true);
     Play(PIUTypeID("VRSProcessor"), request);
     stored(&width);
+    if (width < 0)
+        LogWarning("The edge width of the picture could not be measured; the effects for soft edges are offered.");
     return width;
 }
 
