@@ -113,7 +113,7 @@ public:
         g_free(name);
     }
 
-    std::vector<gint32> Execute()
+    void Execute()
     {
         gimp_progress_init(("Dozerid: " + Title(request.procedure)).c_str());
         // The recording is chosen before the layer is handed over: a cancelled chooser costs nothing.
@@ -125,11 +125,9 @@ public:
             throw RunFailure(FailureMessage(outcome, files, layerName));
         }
         gimp_progress_set_text("Dozerid: adding the layers");
-        const std::vector<gint32> layers
-            = ImportResult(ReadOpenRaster(files.result), {request.image, request.drawable, facts.resolution, pixels});
+        ImportResult(ReadOpenRaster(files.result), {request.image, request.drawable, facts.resolution, pixels});
         Remember();
         gimp_progress_end();
-        return layers;
     }
 
 private:
@@ -228,7 +226,7 @@ RunOutcome RunDozerid(const RunRequest& request)
     try {
         CheckLayer(request.image, request.drawable);
         Run run(request);
-        outcome.layers = run.Execute();
+        run.Execute();
         if (request.mode == GIMP_RUN_INTERACTIVE)
             gimp_displays_flush();
     } catch (const RunCancelled&) {

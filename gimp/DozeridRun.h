@@ -8,7 +8,6 @@
 #include <libgimp/gimp.h>
 
 #include <string>
-#include <vector>
 
 namespace gimpplugin {
 
@@ -24,7 +23,6 @@ struct RunRequest {
 struct RunOutcome {
     GimpPDBStatusType status = GIMP_PDB_SUCCESS;
     std::string message; // why it failed
-    std::vector<gint32> layers; // the new layers, top first
 };
 
 RunOutcome RunDozerid(const RunRequest& request);

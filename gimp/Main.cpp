@@ -37,11 +37,6 @@ const GimpParamDef kReplayArguments[] = {
         const_cast<gchar*>("The recording: a file written by dozerid apply --record")},
 };
 
-const GimpParamDef kReturnValues[] = {
-    {GIMP_PDB_INT32, const_cast<gchar*>("num-layers"), const_cast<gchar*>("The number of new layers")},
-    {GIMP_PDB_INT32ARRAY, const_cast<gchar*>("layer-ids"), const_cast<gchar*>("The new layers, top first")},
-};
-
 const char* const kEffectHelp
     = "Opens the Dozerid dialog on the active layer (with its live preview and batches) and adds the result "
       "as new layers above it, in one undo step; with a selection the new layers are masked to it. Run "
@@ -57,8 +52,8 @@ void Query()
         const bool replay = IsReplay(procedure);
         gimp_install_procedure(procedure.name, procedure.blurb, replay ? kReplayHelp : kEffectHelp, kAuthor,
             kCopyright, kDate, procedure.menuLabel, kImageTypes, GIMP_PLUGIN,
-            replay ? std::size(kReplayArguments) : std::size(kEffectArguments), std::size(kReturnValues),
-            replay ? kReplayArguments : kEffectArguments, kReturnValues);
+            replay ? std::size(kReplayArguments) : std::size(kEffectArguments), 0,
+            replay ? kReplayArguments : kEffectArguments, nullptr);
         gimp_plugin_menu_register(procedure.name, kMenuPath);
     }
     gimp_plugin_menu_branch_register("<Image>/Filters", kMenuBranchLabel);
@@ -71,10 +66,10 @@ const char* StringArgument(const GimpParam* params, gint count, int index)
 
 void Run(const gchar* name, gint count, const GimpParam* params, gint* returnCount, GimpParam** returnValues)
 {
-    // Return values must outlive this call: GIMP reads them after it.
-    static GimpParam values[std::size(kReturnValues) + 1];
+    // Return values must outlive this call: GIMP reads them after it. A failure's message
+    // travels as the second value.
+    static GimpParam values[2];
     static std::string message;
-    static std::vector<gint32> layers;
     *returnValues = values;
     *returnCount = 1;
     values[0].type = GIMP_PDB_STATUS;
@@ -100,14 +95,7 @@ void Run(const gchar* name, gint count, const GimpParam* params, gint* returnCou
     const RunOutcome outcome = RunDozerid(request);
 
     values[0].data.d_status = outcome.status;
-    if (outcome.status == GIMP_PDB_SUCCESS) {
-        layers = outcome.layers;
-        *returnCount = 3;
-        values[1].type = GIMP_PDB_INT32;
-        values[1].data.d_int32 = static_cast<gint32>(layers.size());
-        values[2].type = GIMP_PDB_INT32ARRAY;
-        values[2].data.d_int32array = layers.data();
-    } else if (!outcome.message.empty()) {
+    if (!outcome.message.empty()) {
         message = outcome.message;
         *returnCount = 2;
         values[1].type = GIMP_PDB_STRING;

@@ -58,7 +58,7 @@ void BlendAsTheEngine(gint32 layer)
     gimp_plugin_set_pdb_error_handler(GIMP_PDB_ERROR_HANDLER_INTERNAL);
 }
 
-gint32 AddLayer(const ResultLayer& source, const HandedLayer& handed, const Placement& placement)
+void AddLayer(const ResultLayer& source, const HandedLayer& handed, const Placement& placement)
 {
     const GimpImageType type = gimp_image_base_type(handed.image) == GIMP_GRAY ? GIMP_GRAYA_IMAGE : GIMP_RGBA_IMAGE;
     const gint32 layer = gimp_layer_new(handed.image, source.name.c_str(), source.pixels.width,
@@ -70,7 +70,6 @@ gint32 AddLayer(const ResultLayer& source, const HandedLayer& handed, const Plac
     gimp_item_set_visible(layer, source.visible);
     if (!gimp_selection_is_empty(handed.image))
         gimp_layer_add_mask(layer, gimp_layer_create_mask(layer, GIMP_ADD_MASK_SELECTION));
-    return layer;
 }
 
 } // namespace
@@ -95,19 +94,16 @@ bool SamePixels(const LayerPixels& result, const LayerPixels& handed)
     return true;
 }
 
-std::vector<gint32> ImportResult(const ResultImage& result, const HandedLayer& handed)
+void ImportResult(const ResultImage& result, const HandedLayer& handed)
 {
     gimp_image_undo_group_start(handed.image);
     const Placement placement = FitImageToResult(result, handed);
-    std::vector<gint32> added;
     for (std::size_t index = 0; index < result.layers.size(); ++index) {
         const ResultLayer& layer = result.layers[index];
-        if (index == 0 && SamePixels(layer.pixels, handed.pixels))
-            continue;
-        added.insert(added.begin(), AddLayer(layer, handed, placement));
+        if (index > 0 || !SamePixels(layer.pixels, handed.pixels))
+            AddLayer(layer, handed, placement);
     }
     gimp_image_undo_group_end(handed.image);
-    return added;
 }
 
 } // namespace gimpplugin

@@ -7,8 +7,6 @@
 
 #include <glib.h>
 
-#include <vector>
-
 namespace gimpplugin {
 
 // The layer the engine was handed and how.
@@ -23,8 +21,8 @@ struct HandedLayer {
 // visibility and blend modes (blending and compositing on the non-linear values, as the engine
 // does); the bottom layer is the handed one and is left out unless the effect changed it.
 // With a selection, each new layer gets a mask of it. A result of another size scales the
-// image first, another resolution sets it. Returns the new layers, top first.
-std::vector<gint32> ImportResult(const ResultImage& result, const HandedLayer& handed);
+// image first, another resolution sets it.
+void ImportResult(const ResultImage& result, const HandedLayer& handed);
 
 // Whether the result's layer holds exactly the pixels handed over.
 bool SamePixels(const LayerPixels& result, const LayerPixels& handed);
