@@ -19,8 +19,11 @@ std::optional<std::string> ChooseRecording(const std::optional<std::string>& las
     gtk_file_filter_set_name(everything, "All files");
     gtk_file_filter_add_pattern(everything, "*");
     gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), everything);
+    // The recording played last, else the home folder.
     if (lastFile)
         gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(chooser), lastFile->c_str());
+    else
+        gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), g_get_home_dir());
     gimp_window_set_transient(GTK_WINDOW(chooser));
 
     std::optional<std::string> chosen;

@@ -4,16 +4,13 @@
 #include "Fixtures.h"
 #include "GimpSession.h"
 #include "Pictures.h"
+#include "Results.h"
 #include "RunCommand.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <regex>
-#include <sstream>
 
 namespace {
 
@@ -32,38 +29,6 @@ struct ProcedureRun {
     const char* effect;
     int tolerance;
 };
-
-// What GIMP wrote for a run: whether the procedure failed and why, and its layers, top first.
-struct GimpLayer {
-    std::string name;
-    double opacity = 0;
-    bool visible = false;
-    bool masked = false;
-};
-struct GimpResult {
-    bool failed = false;
-    std::string message;
-    bool dirty = false;
-    std::vector<GimpLayer> layers;
-};
-
-// One layer of an OpenRaster stack, as its stack.xml lists it.
-struct StackLayer {
-    std::string name;
-    std::string source;
-    double opacity = 0;
-    bool visible = false;
-};
-
-std::vector<std::string> Split(const std::string& line, char separator)
-{
-    std::vector<std::string> fields;
-    std::stringstream stream(line);
-    std::string field;
-    while (std::getline(stream, field, separator))
-        fields.push_back(field);
-    return fields;
-}
 
 class GimpHeadlessTest : public ::testing::Test {
 protected:
@@ -121,51 +86,13 @@ protected:
         ASSERT_EQ(gimp.status, 0) << gimp.output;
     }
 
-    GimpResult ReadResult(const std::string& tag) const
-    {
-        GimpResult result;
-        std::istringstream report(FileText(root / (tag + ".report")));
-        std::string line;
-        EXPECT_TRUE(std::getline(report, line)) << "no report for " << tag;
-        const std::vector<std::string> outcome = Split(line, '\t');
-        if (outcome.size() >= 3) {
-            result.failed = outcome[0] == "failed";
-            result.message = outcome[1];
-            result.dirty = outcome[2] != "0";
-        }
-        while (std::getline(report, line)) {
-            const std::vector<std::string> fields = Split(line, '\t');
-            if (fields.size() == 7 && fields[0] == "layer")
-                result.layers.push_back({fields[3], std::atof(fields[4].c_str()), fields[5] != "0", fields[6] != "0"});
-        }
-        return result;
-    }
+    GimpResult ReadResult(const std::string& tag) const { return ReadGimpResult(root / (tag + ".report")); }
 
     // dozerid apply --layers on the run's picture, into ora.
     CommandOutcome Apply(const ProcedureRun& run, const std::string& ora) const
     {
         return RunCommand(std::string(DOZERID_PATH) + " apply '" + Path(run.picture) + "' -o '" + ora + "' --module '"
             + run.module + "' --set '" + run.set + "' --effect '" + run.effect + "' --layers");
-    }
-
-    std::vector<StackLayer> StackOf(const std::string& ora) const
-    {
-        const CommandOutcome stack = RunCommand("unzip -p '" + ora + "' stack.xml");
-        EXPECT_EQ(stack.status, 0) << stack.output;
-        std::vector<StackLayer> layers;
-        const std::regex layer(
-            "<layer name=\"([^\"]*)\" src=\"([^\"]*)\"[^>]* opacity=\"([^\"]*)\" visibility=\"([^\"]*)\"");
-        for (auto match = std::sregex_iterator(stack.output.begin(), stack.output.end(), layer);
-            match != std::sregex_iterator(); ++match)
-            layers.push_back({(*match)[1], (*match)[2], std::atof((*match)[3].str().c_str()), (*match)[4] == "visible"});
-        return layers;
-    }
-
-    fixtures::Image Extract(const std::string& ora, const std::string& entry, const std::string& file) const
-    {
-        const CommandOutcome unzip = RunCommand("unzip -p '" + ora + "' '" + entry + "' > '" + file + "'");
-        EXPECT_EQ(unzip.status, 0) << unzip.output;
-        return fixtures::ReadImage(file);
     }
 
     // The run's layers in GIMP against those of dozerid apply --layers: the same stack (the

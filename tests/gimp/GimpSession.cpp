@@ -75,7 +75,8 @@ constexpr const char* kHelpers = R"scheme(
             (loop (+ index 1)))))
     (let ((visible (car (gimp-layer-new-from-visible img img "visible"))))
       (gimp-image-insert-layer img visible 0 0)
-      (dozerid-save img visible (string-append folder "/" tag "-visible.png")))))
+      (dozerid-save img visible (string-append folder "/" tag "-visible.png"))
+      (gimp-image-remove-layer img visible))))
 )scheme";
 
 } // namespace
@@ -94,14 +95,23 @@ GimpSession::GimpSession(const fs::path& folder)
 {
     fs::create_directories(folder / "plug-ins");
     fs::create_directories(folder / "scripts");
+    fs::create_directories(folder / "home");
+    fs::create_directories(folder / "config");
     for (const char* plugin : kGimpPlugins)
         fs::create_directory_symlink(fs::path(kSystemPlugins) / plugin, folder / "plug-ins" / plugin);
     for (const char* script : kScriptFuInit)
         fs::create_symlink(fs::path(kSystemScripts) / script, folder / "scripts" / script);
+    // Pictures open with their own profile, without asking.
     WriteText(folder / "gimprc",
         "(plug-in-path " + SchemeString((folder / "plug-ins").string()) + ")\n(script-fu-path "
-            + SchemeString((folder / "scripts").string()) + ")\n");
+            + SchemeString((folder / "scripts").string()) + ")\n(color-profile-policy keep)\n");
+    WriteText(HelpersFile(), kHelpers);
     Install();
+}
+
+std::string GimpSession::HelpersFile() const
+{
+    return (folder / "helpers.scm").string();
 }
 
 void GimpSession::Install() const
@@ -114,15 +124,16 @@ void GimpSession::Install() const
 
 std::string GimpSession::Environment() const
 {
-    // GIMP's own libraries keep memory until the end; the sanitizer build's leak checker is
-    // not meant for them.
-    return "GIMP2_DIRECTORY='" + (folder / "profile").string() + "' ASAN_OPTIONS=detect_leaks=0 ";
+    // The engine keeps its user defaults in the home folder: the test's own. GIMP's libraries
+    // keep memory until the end; the sanitizer build's leak checker is not meant for them.
+    return "GIMP2_DIRECTORY='" + (folder / "profile").string() + "' HOME='" + (folder / "home").string()
+        + "' XDG_CONFIG_HOME='" + (folder / "config").string() + "' ASAN_OPTIONS=detect_leaks=0 ";
 }
 
 std::string GimpSession::BatchOptions(const std::string& program) const
 {
     const fs::path file = folder / "program.scm";
-    WriteText(file, std::string(kHelpers) + program + "\n");
+    WriteText(file, "(load " + SchemeString(HelpersFile()) + ")\n" + program + "\n");
     return " -d -f -g '" + (folder / "gimprc").string() + "' -b '(load " + SchemeString(file.string()) + ")'";
 }
 

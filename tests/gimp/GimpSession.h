@@ -24,6 +24,10 @@ public:
     // evaluating the Script-Fu program.
     std::string WindowedCommand(const std::string& image, const std::string& program) const;
 
+    // The Script-Fu helpers (see their definitions for what they write), loaded before each
+    // program; a Script-Fu server, which has an interpreter of its own, loads them itself.
+    std::string HelpersFile() const;
+
     const std::filesystem::path& Folder() const { return folder; }
 
 private:
