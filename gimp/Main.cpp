@@ -48,6 +48,8 @@ const char* const kReplayHelp
 
 void Query()
 {
+    // The submenu first, so that the entries find it with its mnemonic.
+    gimp_plugin_menu_branch_register("<Image>/Filters", kMenuBranchLabel);
     for (const Procedure& procedure : Procedures()) {
         const bool replay = IsReplay(procedure);
         gimp_install_procedure(procedure.name, procedure.blurb, replay ? kReplayHelp : kEffectHelp, kAuthor,
@@ -56,7 +58,6 @@ void Query()
             replay ? kReplayArguments : kEffectArguments, nullptr);
         gimp_plugin_menu_register(procedure.name, kMenuPath);
     }
-    gimp_plugin_menu_branch_register("<Image>/Filters", kMenuBranchLabel);
 }
 
 const char* StringArgument(const GimpParam* params, gint count, int index)

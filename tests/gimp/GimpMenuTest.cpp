@@ -162,8 +162,12 @@ protected:
             << "the image has " << LayerCount() << " layers, not " << count;
     }
 
-    // Keys to GIMP's image window: "alt+r z p" is Filters > Dozerid > Palette...
-    void KeysToGimp(const std::string& keys) const { Xdotool("windowfocus --sync " + imageWindow + " key " + keys); }
+    // Keys to GIMP's image window, each once the last has been taken: "alt+r z p" is
+    // Filters > Dozerid > Palette...
+    void KeysToGimp(const std::string& keys) const
+    {
+        Xdotool("windowfocus --sync " + imageWindow + " key --delay 250 " + keys);
+    }
 
     // dozerid apply --layers of an effect on the picture, with what it recorded.
     std::string Apply(const std::string& set, const std::string& effect, const std::string& tag) const
