@@ -14,6 +14,12 @@ engine_plugins=$2
 gimp_folder=${GIMP2_DIRECTORY:-${XDG_CONFIG_HOME:-$HOME/.config}/GIMP/2.10}
 target=$gimp_folder/plug-ins/dozerid-gimp
 
+# GIMP sets up its folder on its first start, but only when there is none yet: let it do so
+# before the plug-in goes in.
+if [ ! -d "$gimp_folder" ] && command -v gimp-console-2.10 >/dev/null; then
+  gimp-console-2.10 -i -d -f -b '(gimp-quit 0)' >/dev/null 2>&1 || true
+fi
+
 # Assembled aside and moved into place: GIMP never sees half a plug-in.
 staging=$(mktemp -d "$gimp_folder/plug-ins/.dozerid-gimp.XXXXXX" 2>/dev/null) || {
   mkdir -p "$gimp_folder/plug-ins"

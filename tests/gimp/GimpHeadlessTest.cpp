@@ -273,4 +273,27 @@ TEST_F(GimpHeadlessTest, AFailureLeavesTheImageAsItWasAndSaysWhy)
     }
 }
 
+// GIMP 2.10's plug-in toolkit is GTK 2, the engine's dialog GTK 3: the plug-in's process never
+// loads the engine's libraries, and the engine's process (dozerid and its plug-ins) never GTK 2.
+TEST_F(GimpHeadlessTest, TheTwoToolkitsNeverShareAProcess)
+{
+    struct Program {
+        std::string path;
+        const char* loads;
+        const char* never;
+    };
+    const Program programs[] = {
+        {std::string(GIMP_PLUGIN_FOLDER) + "/dozerid-gimp", "libgtk-x11-2.0", "libgtk-3"},
+        {std::string(GIMP_PLUGIN_FOLDER) + "/dozerid-gimp", "libgimp-2.0", "libwx_"},
+        {DOZERID_PATH, "libvips", "libgtk-x11-2.0"},
+        {std::string(ENGINE_PLUGINS_DIR) + "/DozudarEngine.so", "libgtk-3", "libgtk-x11-2.0"},
+    };
+    for (const Program& program : programs) {
+        const CommandOutcome libraries = RunCommand("ldd '" + program.path + "'");
+        ASSERT_EQ(libraries.status, 0) << libraries.output;
+        EXPECT_NE(libraries.output.find(program.loads), std::string::npos) << program.path << " loads no " << program.loads;
+        EXPECT_EQ(libraries.output.find(program.never), std::string::npos) << program.path << " loads " << program.never;
+    }
+}
+
 } // namespace
