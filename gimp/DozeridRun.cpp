@@ -122,7 +122,7 @@ public:
         if (!outcome.exited || outcome.status != 0) {
             if (showsDialog && CancelledByUser(outcome))
                 throw RunCancelled();
-            throw RunFailure(FailureMessage(outcome, files, layerName));
+            throw RunFailure(FailureMessage(outcome, files));
         }
         gimp_progress_set_text("Dozerid: adding the layers");
         ImportResult(ReadOpenRaster(files.result), {request.image, request.drawable, facts.resolution, pixels});
@@ -185,7 +185,7 @@ private:
     {
         const EngineOutcome listing = Engine(ListArguments(files));
         if (!listing.exited || listing.status != 0)
-            throw RunFailure(FailureMessage(listing, files, layerName));
+            throw RunFailure(FailureMessage(listing, files));
         const std::vector<EffectChoice> offered = ParseEffectListing(listing.output);
         const std::optional<EffectChoice> last = lastRecording ? FirstRecordedEffect(*lastRecording) : std::nullopt;
         if (last && std::find(offered.begin(), offered.end(), *last) != offered.end())

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cctype>
 #include <sstream>
 
 namespace gimpplugin {
@@ -14,10 +13,12 @@ using Json = nlohmann::json;
 constexpr std::size_t kSetIndent = 2;
 constexpr std::size_t kEffectIndent = 4;
 constexpr std::string_view kEffectDetails = " (resize: ";
-// The engine's answer to a cancelled dialog, as dozerid apply reports it.
-constexpr std::string_view kCancelledCode = "(code -128)";
+// What dozerid apply says when the engine's dialog was cancelled (or an effect failed there,
+// which the dialog has shown the user itself).
+constexpr std::string_view kCancelled = "the effect failed or was cancelled";
 constexpr std::string_view kProgramPrefix = "dozerid: ";
-constexpr std::string_view kEngineErrorPrefix = "Error: ";
+// What dozerid adds for its own user, whose files these are not.
+constexpr std::string_view kNotWritten[] = {" (nothing written)", "; nothing saved"};
 
 std::size_t Indent(std::string_view line)
 {
@@ -34,28 +35,6 @@ std::vector<std::string_view> Lines(std::string_view text)
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     }
     return lines;
-}
-
-// The engine's log lines start with their time: "2026/01/31 12:00:00: ".
-std::string_view WithoutTime(std::string_view line)
-{
-    constexpr std::string_view kPattern = "dddd/dd/dd dd:dd:dd: ";
-    if (line.size() < kPattern.size())
-        return line;
-    for (std::size_t i = 0; i < kPattern.size(); ++i) {
-        const bool digit = std::isdigit(static_cast<unsigned char>(line[i])) != 0;
-        if ((kPattern[i] == 'd') != digit || (kPattern[i] != 'd' && line[i] != kPattern[i]))
-            return line;
-    }
-    return line.substr(kPattern.size());
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    for (std::size_t at = text.find(from); !from.empty() && at != std::string::npos;
-        at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 const Json* Member(const Json& object, const char* key)
@@ -146,25 +125,25 @@ std::optional<EffectChoice> FirstRecordedEffect(std::string_view recording)
 
 bool CancelledByUser(const EngineOutcome& outcome)
 {
-    return outcome.exited && outcome.status != 0 && outcome.errors.find(kCancelledCode) != std::string::npos;
+    return outcome.exited && outcome.status != 0 && outcome.errors.find(kCancelled) != std::string::npos;
 }
 
-std::string FailureMessage(const EngineOutcome& outcome, const EngineFiles& files, const std::string& layerName)
+std::string FailureMessage(const EngineOutcome& outcome, const EngineFiles& files)
 {
-    std::vector<std::string> engine;
-    std::vector<std::string> program;
-    for (std::string_view line : Lines(outcome.errors)) {
-        line = WithoutTime(line);
-        if (line.starts_with(kEngineErrorPrefix))
-            engine.emplace_back(line.substr(kEngineErrorPrefix.size()));
-        else if (line.starts_with(kProgramPrefix))
-            program.emplace_back(line.substr(kProgramPrefix.size()));
-        else if (!line.empty())
-            program.emplace_back(line);
-    }
+    const std::string inputPrefix = files.input + ": ";
     std::ostringstream message;
-    for (const std::string& line : engine.empty() ? program : engine)
-        message << (message.tellp() > 0 ? "\n" : "") << Replaced(line, files.input, "the layer \"" + layerName + "\"");
+    for (std::string_view line : Lines(outcome.errors)) {
+        if (line.starts_with(kProgramPrefix))
+            line.remove_prefix(kProgramPrefix.size());
+        if (line.starts_with(inputPrefix))
+            line.remove_prefix(inputPrefix.size());
+        for (std::string_view notWritten : kNotWritten) {
+            if (line.ends_with(notWritten))
+                line.remove_suffix(notWritten.size());
+        }
+        if (!line.empty())
+            message << (message.tellp() > 0 ? "\n" : "") << line;
+    }
     if (message.tellp() == 0) {
         if (outcome.signal != 0)
             message << "the Dozerid engine ended unexpectedly (signal " << outcome.signal << ")";

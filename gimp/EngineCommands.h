@@ -43,8 +43,8 @@ std::optional<EffectChoice> FirstRecordedEffect(std::string_view recording);
 // Whether the run ended because the user cancelled the engine's dialog.
 bool CancelledByUser(const EngineOutcome& outcome);
 
-// Why the run failed, for the user: the engine's error messages when it gave any, the program's
-// own otherwise, without program names and times, the handed-over file called `layerName`.
-std::string FailureMessage(const EngineOutcome& outcome, const EngineFiles& files, const std::string& layerName);
+// Why the run failed, for the user: what the program said, without its name, the handed-over
+// file's and what it says of its own output.
+std::string FailureMessage(const EngineOutcome& outcome, const EngineFiles& files);
 
 } // namespace gimpplugin

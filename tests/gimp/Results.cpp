@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -29,15 +30,20 @@ GimpResult ReadGimpResult(const std::filesystem::path& report)
     std::istringstream lines(FileText(report));
     EXPECT_FALSE(lines.str().empty()) << "GIMP wrote no report to " << report;
     std::string line;
+    bool inMessage = false;
     while (std::getline(lines, line)) {
         const std::vector<std::string> fields = Fields(line);
         if (fields.size() == 7 && fields[0] == "layer") {
             result.layers.push_back(
                 {fields[3], std::atof(fields[4].c_str()), fields[5] != "0", fields[6] != "0"});
-        } else if (fields.size() == 3 && (fields[0] == "ran" || fields[0] == "failed")) {
+            inMessage = false;
+        } else if (fields.size() >= 2 && (fields[0] == "ran" || fields[0] == "failed")) {
             result.failed = fields[0] == "failed";
-            result.message = fields[1];
-            result.dirty = fields[2] != "0";
+            result.dirty = fields[1] != "0";
+            result.message = line.substr(std::min(line.size(), fields[0].size() + fields[1].size() + 2));
+            inMessage = true;
+        } else if (inMessage) {
+            result.message += "\n" + line;
         }
     }
     return result;

@@ -15,7 +15,8 @@ struct GimpLayer {
     bool masked = false;
 };
 
-// A report: how the procedure ended (when the program wrote it), then the layers, top first.
+// A report: how the procedure ended (when the program wrote it: ran or failed, whether the
+// image changed, the message, which may take several lines), then the layers, top first.
 struct GimpResult {
     bool failed = false;
     std::string message;
