@@ -179,8 +179,8 @@ private:
         return ApplyArguments(files, Preselection(last), true);
     }
 
-    // The effect the dialog opens on: the one the procedure's last run started with when the
-    // image offers it, else the first effect of the procedure's module.
+    // The effect the dialog opens on: the one the procedure's last run started with when it is
+    // of the procedure's module and the image offers it, else the module's first.
     EffectChoice Preselection(const std::optional<std::string>& lastRecording)
     {
         const EngineOutcome listing = Engine(ListArguments(files));
@@ -188,7 +188,8 @@ private:
             throw RunFailure(FailureMessage(listing, files));
         const std::vector<EffectChoice> offered = ParseEffectListing(listing.output);
         const std::optional<EffectChoice> last = lastRecording ? FirstRecordedEffect(*lastRecording) : std::nullopt;
-        if (last && std::find(offered.begin(), offered.end(), *last) != offered.end())
+        if (last && last->module == request.procedure.module
+            && std::find(offered.begin(), offered.end(), *last) != offered.end())
             return *last;
         for (const EffectChoice& effect : offered) {
             if (effect.module == request.procedure.module)
