@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -20,6 +19,17 @@ std::vector<std::string> Fields(const std::string& line)
     while (std::getline(stream, field, '\t'))
         fields.push_back(field);
     return fields;
+}
+
+// The value of an attribute of an XML element (the bundled effects' names need no unescaping).
+std::string Attribute(const std::string& element, const std::string& name)
+{
+    const std::string start = " " + name + "=\"";
+    const std::size_t at = element.find(start);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t value = at + start.size();
+    return element.substr(value, element.find('"', value) - value);
 }
 
 } // namespace
@@ -54,12 +64,12 @@ std::vector<StackLayer> StackOf(const std::string& ora)
     const CommandOutcome stack = RunCommand("unzip -p '" + ora + "' stack.xml");
     EXPECT_EQ(stack.status, 0) << stack.output;
     std::vector<StackLayer> layers;
-    const std::regex layer(
-        "<layer name=\"([^\"]*)\" src=\"([^\"]*)\"[^>]* opacity=\"([^\"]*)\" visibility=\"([^\"]*)\"");
-    for (auto match = std::sregex_iterator(stack.output.begin(), stack.output.end(), layer);
-        match != std::sregex_iterator(); ++match)
-        layers.push_back(
-            {(*match)[1], (*match)[2], std::atof((*match)[3].str().c_str()), (*match)[4] == "visible"});
+    for (std::size_t at = stack.output.find("<layer "); at != std::string::npos;
+        at = stack.output.find("<layer ", at + 1)) {
+        const std::string element = stack.output.substr(at, stack.output.find('>', at) - at);
+        layers.push_back({Attribute(element, "name"), Attribute(element, "src"),
+            std::atof(Attribute(element, "opacity").c_str()), Attribute(element, "visibility") == "visible"});
+    }
     return layers;
 }
 
