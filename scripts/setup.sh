@@ -10,6 +10,7 @@ packages="
   libvips-dev liblcms2-dev libcairo2-dev imagemagick
   mate-backgrounds lomiri-wallpapers-16.04
   xvfb xauth
+  gimp libgimp2.0-dev libgexiv2-dev xdotool unzip
   libgtest-dev libgmock-dev libbenchmark-dev
 "
 
