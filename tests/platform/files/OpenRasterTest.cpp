@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <map>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,14 +125,27 @@ Document Layered()
     return document;
 }
 
+// The name="value" attributes of one XML element.
 std::map<std::string, std::string> Attributes(const std::string& element)
 {
     std::map<std::string, std::string> attributes;
-    const std::regex attribute(R"(([a-z-]+)="([^"]*)\")");
-    for (auto it = std::sregex_iterator(element.begin(), element.end(), attribute);
-         it != std::sregex_iterator(); ++it)
-        attributes[(*it)[1]] = (*it)[2];
+    for (std::size_t equals = element.find("=\""); equals != std::string::npos;) {
+        const std::size_t nameStart = element.rfind(' ', equals) + 1;
+        const std::size_t valueEnd = element.find('"', equals + 2);
+        attributes[element.substr(nameStart, equals - nameStart)] = element.substr(equals + 2, valueEnd - equals - 2);
+        equals = element.find("=\"", valueEnd);
+    }
     return attributes;
+}
+
+// Every <tag ...> element of the text, in order.
+std::vector<std::string> Elements(const std::string& text, const std::string& tag)
+{
+    std::vector<std::string> elements;
+    for (std::size_t start = text.find("<" + tag + " "); start != std::string::npos;
+         start = text.find("<" + tag + " ", start + 1))
+        elements.push_back(text.substr(start, text.find('>', start) - start + 1));
+    return elements;
 }
 
 TEST(SaveOpenRaster, WritesTheLayersAsAnOpenRasterArchive)
@@ -157,17 +169,15 @@ TEST(SaveOpenRaster, WritesTheLayersAsAnOpenRasterArchive)
         byName[entry.name] = entry.data;
     ASSERT_TRUE(byName.count("stack.xml"));
     const std::string stack(byName["stack.xml"].begin(), byName["stack.xml"].end());
-    const std::map<std::string, std::string> image = Attributes(
-        stack.substr(stack.find("<image"), stack.find('>', stack.find("<image")) - stack.find("<image")));
+    ASSERT_EQ(Elements(stack, "image").size(), 1u) << stack;
+    const std::map<std::string, std::string> image = Attributes(Elements(stack, "image")[0]);
     EXPECT_EQ(image.at("w"), "3");
     EXPECT_EQ(image.at("h"), "1");
 
     // Top first.
     std::vector<std::map<std::string, std::string>> layers;
-    const std::regex layerElement(R"(<layer [^>]*>)");
-    for (auto it = std::sregex_iterator(stack.begin(), stack.end(), layerElement);
-         it != std::sregex_iterator(); ++it)
-        layers.push_back(Attributes(it->str()));
+    for (const std::string& element : Elements(stack, "layer"))
+        layers.push_back(Attributes(element));
     ASSERT_EQ(layers.size(), 3u) << stack;
     EXPECT_EQ(layers[0].at("name"), "Notes");
     EXPECT_EQ(layers[0].at("visibility"), "hidden");
