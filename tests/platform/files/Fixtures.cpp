@@ -371,6 +371,11 @@ Bytes Compressed(const Bytes& bytes)
 
 Bytes PlainPng(uint32_t width, uint32_t height, const Bytes& profile)
 {
+    return GrayPng(width, height, Compressed({0, 0}), profile);
+}
+
+Bytes GrayPng(uint32_t width, uint32_t height, const Bytes& imageData, const Bytes& profile)
+{
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
     for (uint32_t value : {width, height})
@@ -384,7 +389,7 @@ Bytes PlainPng(uint32_t width, uint32_t height, const Bytes& profile)
         chunk.insert(chunk.end(), compressed.begin(), compressed.end());
         AppendChunk(png, "iCCP", chunk);
     }
-    AppendChunk(png, "IDAT", Compressed({0, 0}));
+    AppendChunk(png, "IDAT", imageData);
     AppendChunk(png, "IEND", {});
     return png;
 }
