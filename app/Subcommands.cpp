@@ -205,7 +205,8 @@ std::string HelpText(const std::string& command)
     static const std::string common
         = "\nOptions for every command:\n"
           "  --plugins DIR       the plug-ins folder (default: the one beside dozerid)\n"
-          "  --host-version N    the host major version the plug-ins see (default 13)\n";
+          "  --host-version N    the host major version the plug-ins see (default 13)\n"
+          "  --                  ends the options: what follows are operands, even \"-name.png\"\n";
     if (command == "plugins")
         return "usage: dozerid plugins\n\nLists the plug-ins found, with those that were refused or could "
                "not be "
@@ -237,7 +238,11 @@ std::string HelpText(const std::string& command)
                "                     [--dialog]\n\n"
                "Applies an effect (or a batch set, or the last effect chosen) to each image and saves the "
                "result\n"
-               "to OUT (a folder when there are several images).\n"
+               "to OUT (a folder when there are several images, each result under its image's file name).\n"
+               "A run that would write two results to one file (a/pic.png and b/pic.png into one folder, or\n"
+               "x.png and x.jpg with --layers) is refused before any work, naming the clash; so is --record\n"
+               "pointed at a picture or a result. A picture's transparency is kept exactly in a flat result;\n"
+               "with --layers each effect layer carries it, as in an editor's layers.\n"
                "  --resize SIZE       a new size before the effect, as its resize type allows: 1200px, "
                "h=800px,\n"
                "                      8in, 576pt, 300ppi, or several separated by commas (8in,300ppi)\n"

@@ -160,6 +160,31 @@ TEST_F(DozeridTest, APluginThatCrashesIsNamed)
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("out.png")));
 }
 
+TEST_F(DozeridTest, InfoReadsTheHeaderOnly)
+{
+    // Enough image data for its size, but not deflate: the pixels cannot be decoded.
+    const std::string path = scratch.Path("undecodable.png");
+    fixtures::WriteFile(path, fixtures::GrayPng(300, 200, fixtures::Bytes(2000, 0x55)));
+    const Outcome info = Dozerid("info " + path);
+    EXPECT_EQ(info.status, 0) << info.output;
+    EXPECT_TRUE(Contains(info.output, "Size:        300 x 200 pixels")) << info.output;
+    const Outcome play = Dozerid("play dozeridTestAutomation " + path + " -o " + scratch.Path("out.png"));
+    EXPECT_EQ(play.status, 1) << "decoding fails:\n" << play.output;
+}
+
+TEST_F(DozeridTest, TwoDashesEndTheOptions)
+{
+    const std::string dashed = scratch.Path("-dashed.png");
+    fixtures::WriteImage(dashed, fixtures::Pattern(4, 2, 3, 8, false), false);
+    const std::string inFolder = "cd " + scratch.Path("") + " && ";
+    const Outcome refused = RunCommand(inFolder + DOZERID_PATH + " info -dashed.png");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(Contains(refused.output, "unknown option -dashed.png")) << refused.output;
+    const Outcome info = RunCommand(inFolder + DOZERID_PATH + " info -- -dashed.png");
+    EXPECT_EQ(info.status, 0) << info.output;
+    EXPECT_TRUE(Contains(info.output, "File:        -dashed.png (PNG)")) << info.output;
+}
+
 TEST_F(DozeridTest, EveryCommandHasHelp)
 {
     for (const char* command : {"plugins", "info", "play", "replay"}) {

@@ -40,6 +40,9 @@ Bytes PlainPng(uint32_t width, uint32_t height, const Bytes& profile = {});
 // rows (each a filter byte and its samples), or anything else.
 Bytes GrayPng(uint32_t width, uint32_t height, const Bytes& imageData, const Bytes& profile = {});
 
+// The JPEG with its frame header saying width x height, whatever its data holds.
+Bytes WithFrameSize(Bytes jpeg, uint16_t width, uint16_t height);
+
 // TIFF structures (EXIF blocks, small TIFF files) laid out from IFDs and their entries.
 // Entries are written in ascending tag order, as TIFF requires.
 class TiffBuilder {

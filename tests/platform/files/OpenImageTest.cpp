@@ -19,22 +19,6 @@ using fixtures::Bytes;
 using platform::ColorMode;
 using platform::Document;
 
-// The JPEG with its frame header saying width x height, whatever its data holds.
-Bytes WithFrameSize(Bytes jpeg, uint16_t width, uint16_t height)
-{
-    for (std::size_t at = 2; at + 9 < jpeg.size(); at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3])) {
-        if (jpeg[at + 1] == 0xC0 || jpeg[at + 1] == 0xC2) {
-            jpeg[at + 5] = static_cast<uint8_t>(height >> 8);
-            jpeg[at + 6] = static_cast<uint8_t>(height);
-            jpeg[at + 7] = static_cast<uint8_t>(width >> 8);
-            jpeg[at + 8] = static_cast<uint8_t>(width);
-            return jpeg;
-        }
-    }
-    ADD_FAILURE() << "no frame header";
-    return jpeg;
-}
-
 Bytes FirstPart(const Bytes& bytes, std::size_t size)
 {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
@@ -277,7 +261,7 @@ TEST(OpenImage, FilesHoldingFarLessDataThanTheirSizeAreRefusedBeforeDecoding)
         {"a PNG of a few bytes", "claims.png", fixtures::PlainPng(10000, 8000),
             "where 10000 x 8000 pixels need at least 77527 bytes"},
         // One gray component: 1125 x 1125 blocks of 8 x 8 pixels, at least a bit each: 158203.1 bytes.
-        {"a JPEG of 16 x 16 pixels", "claims.jpg", WithFrameSize(fixtures::ReadFile(sample), 9000, 9000),
+        {"a JPEG of 16 x 16 pixels", "claims.jpg", fixtures::WithFrameSize(fixtures::ReadFile(sample), 9000, 9000),
             "where 9000 x 9000 pixels need at least 158204 bytes"},
         {"a PNG cut inside its image data", "cut.png",
             FirstPart(fixtures::ReadFile(photo), fixtures::ReadFile(photo).size() * 6 / 10),
