@@ -67,8 +67,9 @@ std::optional<DocumentContent> FlatKeepingTransparency(const DocumentContent& co
             layer.pixels = std::make_shared<const Raster>(Divided(*layer.pixels, colors, i == 0 ? nullptr : &coverage));
         }
     }
-    const Raster colorsOnly = Flatten(opaque);
-
+    DocumentContent result = MergedContent(opaque);
+    Layer& merged = result.layers.front();
+    const Raster& colorsOnly = *merged.pixels;
     Raster flat(content.width, content.height, colors + 1);
     for (int y = 0; y < content.height; ++y) {
         const float* in = colorsOnly.Row(y);
@@ -79,14 +80,9 @@ std::optional<DocumentContent> FlatKeepingTransparency(const DocumentContent& co
             out[colors] = covered[x];
         }
     }
-
-    Layer layer;
-    layer.id = 1;
-    layer.name = "Layer 0";
-    layer.pixels = std::make_shared<const Raster>(std::move(flat));
-    DocumentContent result = content;
-    result.layers = {std::move(layer)};
-    result.targetLayer = 0;
+    merged.background = false;
+    merged.name = "Layer 0";
+    merged.pixels = std::make_shared<const Raster>(std::move(flat));
     return result;
 }
 

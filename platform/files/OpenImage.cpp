@@ -112,6 +112,7 @@ const char* SampleFormatName(VipsBandFormat format)
 struct Layout {
     ColorMode mode;
     int depth;
+    bool alpha; // a transparency channel after the colours
 };
 
 // The mode and depth of the file's pixels, from its header alone; throws for pixels that do
@@ -119,14 +120,14 @@ struct Layout {
 Layout LayoutOf(const VipsImage* image)
 {
     if (image->Coding == VIPS_CODING_LABQ)
-        return {ColorMode::Lab, 8};
+        return {ColorMode::Lab, 8, false};
     if (image->Coding != VIPS_CODING_NONE)
         throw std::runtime_error("unsupported pixel coding");
     if (image->Type == VIPS_INTERPRETATION_LABS && image->BandFmt == VIPS_FORMAT_SHORT) {
         if (image->Bands != 3)
             throw std::runtime_error(
                 "unsupported channel layout (Lab with " + std::to_string(image->Bands) + " channels)");
-        return {ColorMode::Lab, 16};
+        return {ColorMode::Lab, 16, false};
     }
     if (image->BandFmt != VIPS_FORMAT_UCHAR && image->BandFmt != VIPS_FORMAT_USHORT)
         throw std::runtime_error(std::string("unsupported sample format (") + SampleFormatName(image->BandFmt)
@@ -138,7 +139,7 @@ Layout LayoutOf(const VipsImage* image)
     if (image->Bands != colors && image->Bands != colors + 1)
         throw std::runtime_error(
             "unsupported channel layout (" + std::to_string(image->Bands) + " channels)");
-    return {mode, image->BandFmt == VIPS_FORMAT_USHORT ? 16 : 8};
+    return {mode, image->BandFmt == VIPS_FORMAT_USHORT ? 16 : 8, image->Bands == colors + 1};
 }
 
 // Lab files come packed (8 bits) or as signed 16-bit samples; both are unpacked to float Lab first.
@@ -211,12 +212,12 @@ VipsImagePtr OpenHeader(const std::string& path, const char** format, const File
 
 // The document of the opened file; its one layer holds `pixels`, or none when only the
 // header was read.
-Document MakeDocument(const std::string& path, const char* format, VipsImage* image, ColorMode mode, int depth,
-    std::optional<Raster> pixels)
+Document MakeDocument(
+    const std::string& path, const char* format, VipsImage* image, const Layout& layout, std::optional<Raster> pixels)
 {
     DocumentContent content;
-    content.mode = mode;
-    content.depth = depth;
+    content.mode = layout.mode;
+    content.depth = layout.depth;
     content.width = image->Xsize;
     content.height = image->Ysize;
     content.resolution = ResolutionPpi(image->Xres);
@@ -229,7 +230,7 @@ Document MakeDocument(const std::string& path, const char* format, VipsImage* im
 
     Layer layer;
     layer.id = 1;
-    layer.background = image->Bands == ColorChannels(mode);
+    layer.background = !layout.alpha;
     layer.name = layer.background ? "Background" : "Layer 0";
     if (pixels)
         layer.pixels = std::make_shared<const Raster>(std::move(*pixels));
@@ -247,32 +248,32 @@ Document MakeDocument(const std::string& path, const char* format, VipsImage* im
     return document;
 }
 
+Document Open(const std::string& path, const FileWarnings& warn, bool decode)
+{
+    CheckReadable(path);
+    return WithFileError("open", path, [&] {
+        EnsureVips();
+        const LibraryWarnings warnings(warn);
+        const char* format = nullptr;
+        const VipsImagePtr image = OpenHeader(path, &format, warn);
+        const Layout layout = LayoutOf(image.get());
+        std::optional<Raster> pixels;
+        if (decode)
+            pixels = Decode(image.get(), layout);
+        return MakeDocument(path, format, image.get(), layout, std::move(pixels));
+    });
+}
+
 } // namespace
 
 Document OpenImage(const std::string& path, const FileWarnings& warn)
 {
-    CheckReadable(path);
-    return WithFileError("open", path, [&] {
-        EnsureVips();
-        const LibraryWarnings warnings(warn);
-        const char* format = nullptr;
-        const VipsImagePtr image = OpenHeader(path, &format, warn);
-        const Layout layout = LayoutOf(image.get());
-        return MakeDocument(path, format, image.get(), layout.mode, layout.depth, Decode(image.get(), layout));
-    });
+    return Open(path, warn, true);
 }
 
 Document OpenImageHeader(const std::string& path, const FileWarnings& warn)
 {
-    CheckReadable(path);
-    return WithFileError("open", path, [&] {
-        EnsureVips();
-        const LibraryWarnings warnings(warn);
-        const char* format = nullptr;
-        const VipsImagePtr image = OpenHeader(path, &format, warn);
-        const Layout layout = LayoutOf(image.get());
-        return MakeDocument(path, format, image.get(), layout.mode, layout.depth, std::nullopt);
-    });
+    return Open(path, warn, false);
 }
 
 } // namespace platform

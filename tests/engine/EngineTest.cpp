@@ -16,7 +16,7 @@ using Outcome = CommandOutcome;
 
 // The recorded parameters of a run of one effect of the test module: a sharpening on the background.
 const std::string kNarrowEdges = R"({"VRAL": {"VlLs": [{"Objc": ["VRA ", {"VRMd": {"TEXT": "Vireo Intake Sharpener 2"},
-    "VRSt": {"TEXT": "Sample Capture"}, "VRAc": {"TEXT": "Narrow Edges"}}]}]})";
+    "VRSt": {"TEXT": "Sample Capture"}, "VRAc": {"TEXT": "Narrow Edges"}}]}]}})";
 
 class EngineTest : public ::testing::Test {
 protected:
