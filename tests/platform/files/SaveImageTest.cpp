@@ -267,7 +267,8 @@ TEST(SaveImage, AnOutputThatIsALinkStaysALinkToTheSavedFile)
 
 TEST(SaveImage, BeingStoppedWhileWritingLeavesNoPartialFile)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Forked where it stands ("fast"), so that the child writes into this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         fixtures::ScratchFolder folder;
