@@ -22,8 +22,9 @@ namespace platform {
 // file of several pages or frames, of which the first is opened.
 Document OpenImage(const std::string& path, const FileWarnings& warn = nullptr);
 
-// The same document from the file's header alone, with the same checks and warnings, but
-// without decoding: its layer has no pixels. For showing a file's facts at little cost.
+// The same document from the file's header alone, with the same checks and warnings but for
+// the size limit, which is about holding the pixels; nothing is decoded and its layer has no
+// pixels. For showing a file's facts at little cost, whatever its size.
 Document OpenImageHeader(const std::string& path, const FileWarnings& warn = nullptr);
 
 // Whether the path saves as OpenRaster (".ora", any case) rather than as a flat image.

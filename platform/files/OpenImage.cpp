@@ -187,8 +187,9 @@ std::span<const uint8_t> ExifTiff(std::span<const uint8_t> block)
     return block;
 }
 
-// The file's header as libvips reads it, checked before anything is allocated for the pixels.
-VipsImagePtr OpenHeader(const std::string& path, const char** format, const FileWarnings& warn)
+// The file's header as libvips reads it, checked before anything is allocated for the pixels:
+// its data must be able to hold its size, and a picture to be decoded must fit the size limit.
+VipsImagePtr OpenHeader(const std::string& path, const char** format, const FileWarnings& warn, bool decode)
 {
     const char* loader = vips_foreign_find_load(path.c_str());
     if (!loader) {
@@ -202,7 +203,8 @@ VipsImagePtr OpenHeader(const std::string& path, const char** format, const File
         path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr));
     if (!image)
         throw std::runtime_error("damaged or truncated image file (" + TakeVipsError() + ")");
-    CheckSize(image.get());
+    if (decode)
+        CheckSize(image.get());
     CheckPixelDataSize(path, *format);
     const int pages = vips_image_get_n_pages(image.get());
     if (pages > 1 && warn)
@@ -255,7 +257,7 @@ Document Open(const std::string& path, const FileWarnings& warn, bool decode)
         EnsureVips();
         const LibraryWarnings warnings(warn);
         const char* format = nullptr;
-        const VipsImagePtr image = OpenHeader(path, &format, warn);
+        const VipsImagePtr image = OpenHeader(path, &format, warn, decode);
         const Layout layout = LayoutOf(image.get());
         std::optional<Raster> pixels;
         if (decode)

@@ -170,6 +170,16 @@ TEST_F(DozeridTest, InfoReadsTheHeaderOnly)
     EXPECT_TRUE(Contains(info.output, "Size:        300 x 200 pixels")) << info.output;
     const Outcome play = Dozerid("play dozeridTestAutomation " + path + " -o " + scratch.Path("out.png"));
     EXPECT_EQ(play.status, 1) << "decoding fails:\n" << play.output;
+
+    // 20000 x 12000 pixels, more than a run can hold, with as much data as deflate could make
+    // them from (12000 rows of 20001 bytes / 1032): its facts are shown all the same.
+    const std::string large = scratch.Path("large.png");
+    fixtures::WriteFile(large, fixtures::GrayPng(20000, 12000, fixtures::Bytes(232571, 0x55)));
+    const Outcome facts = Dozerid("info " + large);
+    EXPECT_EQ(facts.status, 0) << facts.output;
+    EXPECT_TRUE(Contains(facts.output, "Size:        20000 x 12000 pixels")) << facts.output;
+    const Outcome work = Dozerid("play dozeridTestAutomation " + large + " -o " + scratch.Path("out.png"));
+    EXPECT_TRUE(Contains(work.output, "the image is too large (20000 x 12000 pixels")) << work.output;
 }
 
 TEST_F(DozeridTest, TwoDashesEndTheOptions)
