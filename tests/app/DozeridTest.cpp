@@ -162,24 +162,29 @@ TEST_F(DozeridTest, APluginThatCrashesIsNamed)
 
 TEST_F(DozeridTest, InfoReadsTheHeaderOnly)
 {
-    // Enough image data for its size, but not deflate: the pixels cannot be decoded.
-    const std::string path = scratch.Path("undecodable.png");
-    fixtures::WriteFile(path, fixtures::GrayPng(300, 200, fixtures::Bytes(2000, 0x55)));
-    const Outcome info = Dozerid("info " + path);
-    EXPECT_EQ(info.status, 0) << info.output;
-    EXPECT_TRUE(Contains(info.output, "Size:        300 x 200 pixels")) << info.output;
-    const Outcome play = Dozerid("play dozeridTestAutomation " + path + " -o " + scratch.Path("out.png"));
-    EXPECT_EQ(play.status, 1) << "decoding fails:\n" << play.output;
-
-    // 20000 x 12000 pixels, more than a run can hold, with as much data as deflate could make
-    // them from (12000 rows of 20001 bytes / 1032): its facts are shown all the same.
-    const std::string large = scratch.Path("large.png");
-    fixtures::WriteFile(large, fixtures::GrayPng(20000, 12000, fixtures::Bytes(232571, 0x55)));
-    const Outcome facts = Dozerid("info " + large);
-    EXPECT_EQ(facts.status, 0) << facts.output;
-    EXPECT_TRUE(Contains(facts.output, "Size:        20000 x 12000 pixels")) << facts.output;
-    const Outcome work = Dozerid("play dozeridTestAutomation " + large + " -o " + scratch.Path("out.png"));
-    EXPECT_TRUE(Contains(work.output, "the image is too large (20000 x 12000 pixels")) << work.output;
+    // Gray PNGs whose image data is not deflate: their pixels cannot be decoded, their facts read.
+    const struct {
+        const char* name;
+        uint32_t width, height;
+        std::size_t dataBytes;
+        const char* working; // what playing on the picture says
+    } cases[] = {
+        {"undecodable.png", 300, 200, 2000, "damaged or truncated image data"},
+        // More than a run can hold, with as much data as deflate could make them from
+        // (12000 rows of 20001 bytes / 1032).
+        {"large.png", 20000, 12000, 232571, "the image is too large (20000 x 12000 pixels"},
+    };
+    for (const auto& test : cases) {
+        const std::string path = scratch.Path(test.name);
+        fixtures::WriteFile(path, fixtures::GrayPng(test.width, test.height, fixtures::Bytes(test.dataBytes, 0x55)));
+        const Outcome info = Dozerid("info " + path);
+        EXPECT_EQ(info.status, 0) << info.output;
+        const std::string size = std::to_string(test.width) + " x " + std::to_string(test.height) + " pixels";
+        EXPECT_TRUE(Contains(info.output, "Size:        " + size)) << info.output;
+        const Outcome play = Dozerid("play dozeridTestAutomation " + path + " -o " + scratch.Path("out.png"));
+        EXPECT_EQ(play.status, 1) << play.output;
+        EXPECT_TRUE(Contains(play.output, test.working)) << play.output;
+    }
 }
 
 TEST_F(DozeridTest, TwoDashesEndTheOptions)
