@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "EchoedText.h"
+
 #include <set>
 
 CommandLine CommandLine::Parse(int argc, char** argv)
@@ -8,9 +10,18 @@ CommandLine CommandLine::Parse(int argc, char** argv)
         "--record", "--module", "--set", "--effect", "--batch", "--resize", "--mask"};
     static const std::set<std::string> kFlags = {"--merge", "--layers"};
     CommandLine line;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word == "--help" || word == "-h") {
+        if (optionsEnded || word.size() < 2 || word[0] != '-') {
+            if (line.command.empty())
+                line.command = word;
+            else
+                line.operands.push_back(word);
+        } else if (word == "--") {
+            // As in every command-line tool: what follows are operands, even when they start with "-".
+            optionsEnded = true;
+        } else if (word == "--help" || word == "-h") {
             line.help = true;
         } else if (word == "--dialog") {
             line.dialog = true;
@@ -18,14 +29,10 @@ CommandLine CommandLine::Parse(int argc, char** argv)
             line.flags.insert(word);
         } else if (kWithValue.contains(word)) {
             if (i + 1 >= argc)
-                throw UsageError(word + " needs a value");
+                throw UsageError(EchoedText(word) + " needs a value");
             line.values[word] = argv[++i];
-        } else if (word.size() > 1 && word[0] == '-') {
-            throw UsageError("unknown option " + word);
-        } else if (line.command.empty()) {
-            line.command = word;
         } else {
-            line.operands.push_back(word);
+            throw UsageError("unknown option " + EchoedText(word));
         }
     }
     return line;

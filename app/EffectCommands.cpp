@@ -1,9 +1,11 @@
 // The subcommands that run the effects engine: list what it offers, apply effects.
+#include "EchoedText.h"
 #include "EngineRequest.h"
 #include "FailureText.h"
 #include "ImageFile.h"
 #include "NameSuggestions.h"
 #include "RecordedActions.h"
+#include "ReplaceFile.h"
 #include "Session.h"
 #include "Subcommands.h"
 #include "Terminology.h"
@@ -90,7 +92,7 @@ const Plugin& ModulePlugin(const Host& host, const std::string& module)
                 carried.insert(carried.end(), plugin->modules.begin(), plugin->modules.end());
         }
         throw std::runtime_error(
-            "no installed module plug-in carries the module \"" + module + "\"." + SuggestionText(module, carried));
+            "no installed module plug-in carries the module \"" + EchoedText(module) + "\"." + SuggestionText(module, carried));
     }
     if (first == nullptr)
         throw std::runtime_error("no module plug-in is installed");
@@ -136,9 +138,16 @@ std::vector<std::string> OutputPaths(const CommandLine& line, const std::string&
         targets.push_back(std::move(target));
     }
     const std::string record = line.Value("--record");
-    for (const std::string& path : line.operands) {
-        if (!record.empty() && SameFile(record, path))
-            throw UsageError("--record " + record + " would overwrite the picture " + path);
+    if (!record.empty()) {
+        for (const std::string& path : line.operands) {
+            if (SameFile(record, path))
+                throw UsageError("--record " + record + " would overwrite the picture " + path);
+        }
+        for (const std::string& target : targets) {
+            if (SameFile(record, target))
+                throw UsageError("--record " + record + " would overwrite the result " + target);
+        }
+        CheckReplaceable("write", record);
     }
     return targets;
 }
@@ -235,7 +244,7 @@ int RunApply(const CommandLine& line)
                 StageLine("effect", SecondsSince(effectStart), EffectsText(result.get()));
                 const Clock::time_point saveStart = Clock::now();
                 const Document& document = *session.host.FindDocument(documentID);
-                session.Save(document, targets[i]);
+                session.Save(document, targets[i], Session::Flattening::KeepingTransparency);
                 StageLine("save", SecondsSince(saveStart), SizeText(document));
                 if (result && recorded.empty())
                     recorded.push_back({plugin.eventName, *result});

@@ -1,5 +1,6 @@
 #include "EngineRequest.h"
 
+#include "EchoedText.h"
 #include "Terminology.h"
 
 #include <cmath>
@@ -31,7 +32,7 @@ ActionDescriptor SizeRequest(const std::string& spec)
         }
         const std::string unit = text.substr(used);
         if (used == 0 || !std::isfinite(value) || value <= 0)
-            throw UsageError("--resize: \"" + item + "\" is not a positive size");
+            throw UsageError("--resize: \"" + EchoedText(item) + "\" is not a positive size");
         if (unit == "px")
             size.Put(side, platform::UnitFloat {FourCharCode("#Pxl"), value});
         else if (unit == "pt")
@@ -42,7 +43,7 @@ ActionDescriptor SizeRequest(const std::string& spec)
             size.Put(FourCharCode("Rslt"), platform::UnitFloat {FourCharCode("#Rsl"), value});
         else
             throw UsageError(
-                "--resize: \"" + item + "\" needs a unit: px, pt, in (width, or h= for height) or ppi");
+                "--resize: \"" + EchoedText(item) + "\" needs a unit: px, pt, in (width, or h= for height) or ppi");
     }
     return size;
 }
@@ -55,7 +56,7 @@ int MaskMode(const std::string& mask)
         return 1;
     if (mask == "hide")
         return 2;
-    throw UsageError("--mask takes show or hide, not \"" + mask + "\"");
+    throw UsageError("--mask takes show or hide, not \"" + EchoedText(mask) + "\"");
 }
 
 } // namespace

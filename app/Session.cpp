@@ -1,11 +1,14 @@
 #include "Session.h"
 
 #include "Commands.h"
+#include "EchoedText.h"
 #include "ImageFile.h"
 #include "Terminology.h"
+#include "Transparency.h"
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -24,11 +27,17 @@ platform::Application ApplicationFor(const CommandLine& line)
         } catch (const std::exception&) {
         }
         if (used != version.size() || major < 1 || major > 99)
-            throw UsageError("--host-version takes a whole number from 1 to 99, not \"" + version + "\"");
+            throw UsageError("--host-version takes a whole number from 1 to 99, not \"" + EchoedText(version) + "\"");
         application.majorVersion = major;
         application.buildNumber = std::to_string(major) + ".0.0";
     }
     return application;
+}
+
+// What the image library says about a file, on the terminal, naming the file.
+platform::FileWarnings WarningsAbout(const std::string& path)
+{
+    return [path](const std::string& warning) { std::cerr << "dozerid: " << path << ": warning: " << warning << "\n"; };
 }
 
 } // namespace
@@ -55,17 +64,30 @@ Session::Session(const CommandLine& line)
 
 platform::Document& Session::Open(const std::string& path)
 {
-    const auto warn
-        = [&path](const std::string& warning) { std::cerr << "dozerid: " << path << ": warning: " << warning << "\n"; };
-    return host.AddDocument(platform::OpenImage(path, warn));
+    return host.AddDocument(platform::OpenImage(path, WarningsAbout(path)));
 }
 
-void Session::Save(const platform::Document& document, const std::string& path)
+platform::Document& Session::OpenHeader(const std::string& path)
 {
-    if (platform::IsOpenRasterPath(path))
+    return host.AddDocument(platform::OpenImageHeader(path, WarningsAbout(path)));
+}
+
+void Session::Save(const platform::Document& document, const std::string& path, Flattening flattening)
+{
+    if (platform::IsOpenRasterPath(path)) {
         platform::SaveOpenRaster(document, path);
-    else
+        return;
+    }
+    std::optional<platform::DocumentContent> flat;
+    if (flattening == Flattening::KeepingTransparency)
+        flat = platform::FlatKeepingTransparency(document.content);
+    if (!flat) {
         platform::SaveImage(document, path);
+        return;
+    }
+    platform::Document result = document;
+    result.content = std::move(*flat);
+    platform::SaveImage(result, path);
 }
 
 uint32_t Session::EventID(const std::string& name)

@@ -13,9 +13,17 @@ public:
     // Opens the image as the front document; throws with the file and the reason. What the
     // image library warns about is written to standard error, naming the file.
     platform::Document& Open(const std::string& path);
+    // The same document without its pixels, from the file's header alone: for its facts.
+    platform::Document& OpenHeader(const std::string& path);
+    // How a flat file shows the layers: composited as an editor stacks them, or as the result
+    // of effects on the picture, which keeps the picture's transparency exactly (see
+    // FlatKeepingTransparency).
+    enum class Flattening { AsStacked, KeepingTransparency };
+
     // Saves the document: layered for ".ora" (any case), flattened in the extension's format
     // otherwise.
-    void Save(const platform::Document& document, const std::string& path);
+    void Save(const platform::Document& document, const std::string& path,
+        Flattening flattening = Flattening::AsStacked);
 
     // The event a command-line name stands for: a plug-in's event string, a string
     // identifier or a four-character code.

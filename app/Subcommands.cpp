@@ -1,13 +1,17 @@
 #include "Subcommands.h"
 
 #include "DescriptorJson.h"
+#include "EchoedText.h"
 #include "FailureText.h"
+#include "ImageFile.h"
 #include "Properties.h"
 #include "RecordedActions.h"
+#include "ReplaceFile.h"
 #include "Session.h"
 #include "Terminology.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -30,6 +34,15 @@ void RequireOperands(const CommandLine& line, std::size_t count, bool needsOutpu
         throw UsageError(line.command + " needs -o OUT, the file to save the result to");
 }
 
+// What can be known about writing the result and the recording, checked before any work.
+void CheckOutputs(const CommandLine& line)
+{
+    CheckSaveTarget(line.Value("-o"));
+    const std::string record = line.Value("--record");
+    if (!record.empty())
+        CheckReplaceable("write", record);
+}
+
 // Plays one event on the session; on failure prints what went wrong and returns the code.
 PIErr PlayEvent(Session& session, const std::string& name, const ActionDescriptor* parameters,
     PIDialogPlayOptions options, std::unique_ptr<ActionDescriptor>* result)
@@ -37,21 +50,22 @@ PIErr PlayEvent(Session& session, const std::string& name, const ActionDescripto
     std::unique_ptr<ActionDescriptor> answer;
     const PIErr code = session.host.Play(session.EventID(name), parameters, options, &answer);
     if (code != piNoErr)
-        std::cerr << "dozerid: " << name << ": " << FailureText(code, answer.get()) << "\n";
+        std::cerr << "dozerid: " << EchoedText(name) << ": " << FailureText(code, answer.get()) << "\n";
     if (result != nullptr)
         *result = std::move(answer);
     return code;
 }
 
 // Saves the opened document; it must still be open after the plays.
-int SaveResult(Session& session, int documentID, const std::string& output)
+int SaveResult(Session& session, int documentID, const std::string& output,
+    Session::Flattening flattening = Session::Flattening::AsStacked)
 {
     const Document* document = session.host.FindDocument(documentID);
     if (document == nullptr) {
         std::cerr << "dozerid: the image was closed by what was played; nothing saved\n";
         return 1;
     }
-    session.Save(*document, output);
+    session.Save(*document, output, flattening);
     return 0;
 }
 
@@ -100,7 +114,7 @@ int RunInfo(const CommandLine& line)
 {
     RequireOperands(line, 1, false);
     Session session(line);
-    const Document& document = session.Open(line.operands[0]);
+    const Document& document = session.OpenHeader(line.operands[0]);
 
     // Read the facts as a plug-in would: through the document's properties.
     const ActionReference reference {
@@ -130,13 +144,14 @@ int RunInfo(const CommandLine& line)
 int RunPlay(const CommandLine& line)
 {
     RequireOperands(line, 2, true);
+    CheckOutputs(line);
     const std::string& event = line.operands[0];
     std::optional<ActionDescriptor> parameters;
     const std::string paramsPath = line.Value("--params");
     if (!paramsPath.empty()) {
         std::ifstream in(paramsPath);
-        if (!in)
-            throw std::runtime_error(paramsPath + ": cannot be opened");
+        if (!in || std::filesystem::is_directory(paramsPath))
+            throw std::runtime_error(paramsPath + ": cannot be opened as a file");
         try {
             parameters = DescriptorFromJson(Json::parse(in), "descriptor");
         } catch (const std::exception& error) {
@@ -168,6 +183,7 @@ int RunPlay(const CommandLine& line)
 int RunReplay(const CommandLine& line)
 {
     RequireOperands(line, 2, true);
+    CheckOutputs(line);
     const std::vector<RecordedStep> steps = ReadRecordedActions(line.operands[0]);
     Session session(line);
     const int documentID = session.Open(line.operands[1]).id;
@@ -180,7 +196,8 @@ int RunReplay(const CommandLine& line)
             return 1;
         }
     }
-    return SaveResult(session, documentID, line.Value("-o"));
+    // A recorded run of effects saves as the run itself did.
+    return SaveResult(session, documentID, line.Value("-o"), Session::Flattening::KeepingTransparency);
 }
 
 std::string HelpText(const std::string& command)
@@ -188,7 +205,8 @@ std::string HelpText(const std::string& command)
     static const std::string common
         = "\nOptions for every command:\n"
           "  --plugins DIR       the plug-ins folder (default: the one beside dozerid)\n"
-          "  --host-version N    the host major version the plug-ins see (default 13)\n";
+          "  --host-version N    the host major version the plug-ins see (default 13)\n"
+          "  --                  ends the options: what follows are operands, even \"-name.png\"\n";
     if (command == "plugins")
         return "usage: dozerid plugins\n\nLists the plug-ins found, with those that were refused or could "
                "not be "
@@ -220,7 +238,11 @@ std::string HelpText(const std::string& command)
                "                     [--dialog]\n\n"
                "Applies an effect (or a batch set, or the last effect chosen) to each image and saves the "
                "result\n"
-               "to OUT (a folder when there are several images).\n"
+               "to OUT (a folder when there are several images, each result under its image's file name).\n"
+               "A run that would write two results to one file (a/pic.png and b/pic.png into one folder, or\n"
+               "x.png and x.jpg with --layers) is refused before any work, naming the clash; so is --record\n"
+               "pointed at a picture or a result. A picture's transparency is kept exactly in a flat result;\n"
+               "with --layers each effect layer carries it, as in an editor's layers.\n"
                "  --resize SIZE       a new size before the effect, as its resize type allows: 1200px, "
                "h=800px,\n"
                "                      8in, 576pt, 300ppi, or several separated by commas (8in,300ppi)\n"

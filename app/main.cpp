@@ -1,5 +1,6 @@
 // dozerid: opens an image on the platform, plays plug-ins and commands on it, saves it.
 #include "CommandLine.h"
+#include "EchoedText.h"
 #include "Subcommands.h"
 
 #include <iostream>
@@ -28,7 +29,7 @@ int main(int argc, char** argv)
             return RunList(line);
         if (line.command == "apply")
             return RunApply(line);
-        throw UsageError("unknown command \"" + line.command + "\"");
+        throw UsageError("unknown command \"" + EchoedText(line.command) + "\"");
     } catch (const UsageError& error) {
         std::cerr << "dozerid: " << error.what() << "\n(dozerid --help lists the commands)\n";
         return 2;

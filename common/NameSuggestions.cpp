@@ -45,8 +45,13 @@ std::vector<std::string> ClosestNames(const std::string& wanted, const std::vect
 {
     std::vector<std::pair<std::size_t, std::string>> close;
     for (const std::string& name : offered) {
+        const std::size_t longer = std::max(wanted.size(), name.size());
+        // The distance is at least the difference in length: a name of another length by far
+        // is not measured, however long the wanted one is.
+        if ((longer - std::min(wanted.size(), name.size())) * 3 > longer)
+            continue;
         const std::size_t distance = EditDistance(wanted, name);
-        if (distance * 3 <= std::max(wanted.size(), name.size()))
+        if (distance * 3 <= longer)
             close.emplace_back(distance, name);
     }
     std::stable_sort(

@@ -1,8 +1,10 @@
 // Opens arbitrary bytes as an image file; the first byte picks the file name's extension,
 // which decides how the file is read. Each is either opened or refused with a
-// std::runtime_error naming the fault, never anything else. Files that declare more than a
-// megapixel are left out, so that each run takes milliseconds rather than seconds of
-// decoding (the size limit itself is tested with the image files).
+// std::runtime_error naming the fault, never anything else. Every file's header is read and
+// checked, whatever size it declares (files whose data cannot hold that size are refused
+// there, before decoding); only files of at most a megapixel are decoded, so that each run
+// takes milliseconds rather than seconds of decoding (the size limit itself is tested with
+// the image files).
 #include "ImageFile.h"
 #include "InputFile.h"
 #include "VipsSupport.h"
@@ -36,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static const char* const kNames[] = {"input.jpg", "input.png", "input.tif", "input.ora"};
     const std::string path = WriteInputFile(data + 1, size - 1, kNames[data[0] % 4]);
+    try {
+        platform::OpenImageHeader(path);
+    } catch (const std::runtime_error&) {
+        return 0;
+    }
     if (DeclaresMoreThanAMegapixel(path))
         return 0;
     try {

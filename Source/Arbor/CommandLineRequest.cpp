@@ -1,11 +1,15 @@
 #include "CommandLineRequest.h"
 
 #include "BatchSets.h"
+#include "EchoedText.h"
 #include "GenerateResize.h"
 #include "HostQueries.h"
 #include "PIUGetInfo.h"
 #include "RunLog.h"
 #include "VireoParams.h"
+
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +31,66 @@ VireoAction* OnlyEntry(VireoParams& params, const char* what)
         return nullptr;
     }
     return params.batch[0];
+}
+
+// Batch sets are a few lines of names; a file far larger is something else.
+constexpr off_t kLargestBatchSet = 1 << 20;
+
+// Why the file cannot hold a batch set (a folder, not a file, too large, not text); empty when
+// it may. A file that cannot be opened is left to the reader, which says so.
+std::string BatchSetFileProblem(const std::string& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return "";
+    if (S_ISDIR(status.st_mode))
+        return "it is a folder";
+    if (!S_ISREG(status.st_mode))
+        return "it is not a regular file";
+    if (status.st_size > kLargestBatchSet)
+        return "it is too large to be one (" + std::to_string(status.st_size) + " bytes)";
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr)
+        return "";
+    bool text = true;
+    for (int c = std::fgetc(in); c != EOF && text; c = std::fgetc(in))
+        text = c >= 0x20 ? c != 0x7F : c == '\t' || c == '\n' || c == '\r';
+    std::fclose(in);
+    return text ? "" : "it is not text";
+}
+
+// Fills the batch from the batch set `given`: a name in the batch set folder or a file.
+bool ReadBatchSet(const std::string& given, VireoParams& params)
+{
+    const bool file = given.find('/') != std::string::npos || given.ends_with(".vrs");
+    const std::string shown = EchoedText(given);
+    const std::string nameProblem = file ? "" : BatchSetNameProblem(given);
+    if (!nameProblem.empty()) {
+        LogError("The batch set %s cannot be read: %s", shown, nameProblem);
+        return false;
+    }
+    const std::string fileProblem = BatchSetFileProblem(file ? given : GetBatchPath() + given + ".vrs");
+    if (!fileProblem.empty()) {
+        LogError("%s is not a batch set: %s.", shown, fileProblem);
+        return false;
+    }
+    BatchSet set;
+    std::string lineProblem;
+    if (!(file ? set.ReadFile(given, &lineProblem) : set.Read(given, &lineProblem))) {
+        LogError("The batch set %s cannot be read%s", shown, lineProblem.empty() ? "." : ": " + lineProblem + ".");
+        return false;
+    }
+    if (set.items.Count() == 0) {
+        LogError("The batch set %s names no effect: each line names a module, a set and an effect, separated "
+                 "by tabs, and an empty line ends the list.",
+            shown);
+        return false;
+    }
+    params.batch.Clear(false, true);
+    for (const BatchItem* item : set.items)
+        params.batch.Add(new VireoAction(item->moduleName.c_str(), item->setName.c_str(), item->effectName.c_str(),
+            nullptr, item->resize.get(), item->maskMode));
+    return true;
 }
 
 } // namespace
@@ -63,18 +127,8 @@ CommandLineRequest ReadCommandLineRequest(PIActionDescriptor descriptor)
 bool ApplyRequestToBatch(const CommandLineRequest& request, VireoParams& params)
 {
     if (!request.batchSet.empty()) {
-        const std::string& given = request.batchSet;
-        const bool file = given.find('/') != std::string::npos || given.ends_with(".vrs");
-        BatchSet set;
-        std::string problem = file ? "" : BatchSetNameProblem(given);
-        if (!problem.empty() || !(file ? set.ReadFile(given, &problem) : set.Read(given, &problem))) {
-            LogError("The batch set %s cannot be read%s", given, problem.empty() ? "." : ": " + problem + ".");
+        if (!ReadBatchSet(request.batchSet, params))
             return false;
-        }
-        params.batch.Clear(false, true);
-        for (const BatchItem* item : set.items)
-            params.batch.Add(new VireoAction(item->moduleName.c_str(), item->setName.c_str(),
-                item->effectName.c_str(), nullptr, item->resize.get(), item->maskMode));
     } else if (request.lastChoice) {
         if (params.effectName.empty()) {
             LogError("There is no last choice of effect yet; name the module, set and effect.");
@@ -83,6 +137,10 @@ bool ApplyRequestToBatch(const CommandLineRequest& request, VireoParams& params)
         params.batch.Clear(false, true);
         params.batch.Add(new VireoAction(params.moduleName.c_str(), params.setName.c_str(),
             params.effectName.c_str(), nullptr, nullptr, 0));
+    }
+    if (params.batch.Count() == 0) {
+        LogError("The recorded run names no effect to apply.");
+        return false;
     }
     if (request.maskMode != 0 && !params.mergeResults) {
         VireoAction* only = OnlyEntry(params, "A mask without merging");

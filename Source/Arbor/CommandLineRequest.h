@@ -27,7 +27,8 @@ struct CommandLineRequest {
 CommandLineRequest ReadCommandLineRequest(PIActionDescriptor descriptor);
 
 // Fills the batch from the request before the batch is resolved; false (with an error
-// logged) when the batch set cannot be read or the request does not fit the batch.
+// logged) when the batch set cannot be read or names no effect, when the request does not
+// fit the batch, and when the batch is empty: a run that would apply nothing is an error.
 bool ApplyRequestToBatch(const CommandLineRequest& request, VireoParams& params);
 
 // Adds the resize step to the resolved single entry; false (logged) when its effect

@@ -153,6 +153,10 @@ PIErr ReadScriptParams(PIActionDescriptor descriptor, VireoParams* params)
         return piNoErr;
     PIUList list;
     if (sPSActionDescriptor->GetList(descriptor, kActionList, list.Out()) != piNoErr) {
+        if (Has(descriptor, kActionList)) {
+            LogError("The recorded parameters are damaged: the list of effects (VRAL) is not a list.");
+            return piParamErr;
+        }
         if (Has(descriptor, kModule)) {
             // Started from a module's menu command: only the module is preselected.
             uint32_t length = 0;

@@ -1,16 +1,25 @@
 #include "DescriptorJson.h"
 
+#include "EchoedText.h"
 #include "Terminology.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <limits>
+#include <string_view>
 #include <type_traits>
 
 namespace platform {
 
 namespace {
+
+// Lists and objects within one another: far more than any command's parameters use.
+constexpr int kMostNesting = 32;
+constexpr std::string_view kValueTags[]
+    = {"long", "doub", "UntF", "TEXT", "bool", "VlLs", "Objc", "enum", "obj ", "type", "alis", "tdta"};
+constexpr std::string_view kReferenceForms[] = {"Clss", "Enmr", "Idnt", "indx", "name", "rele", "prop"};
 
 std::string Hex(const std::vector<uint8_t>& bytes)
 {
@@ -104,67 +113,134 @@ private:
     JsonUse use;
 };
 
-// Reading: every complaint names the field it is about.
+// Reading: every complaint names the field it is about. The field's path is one string that
+// grows and shrinks as the reader goes down and up, so a deep file costs no copy of it per
+// level; lists and objects within one another are refused beyond kMostNesting levels.
 class Reader {
 public:
-    explicit Reader(JsonUse use)
+    Reader(JsonUse use, const std::string& field)
         : use(use)
+        , field(field)
     {
     }
 
-    [[noreturn]] static void Fail(const std::string& field, const std::string& message)
+    ActionDescriptor Descriptor(const Json& json)
+    {
+        if (!json.is_object())
+            Fail("must be an object");
+        ActionDescriptor descriptor;
+        for (const auto& member : json.items()) {
+            const Step at(*this, "." + EchoedText(member.key()));
+            if (member.key().empty())
+                Fail("a key must not be empty");
+            const uint32_t key = use == JsonUse::Process ? static_cast<uint32_t>(std::stoul(member.key()))
+                                                         : IdentifierFromText(member.key());
+            if (use == JsonUse::File && IsAddressKey(key))
+                Fail("holds an in-process address, which is never read from a file");
+            descriptor.Put(key, Value(member.value()));
+        }
+        return descriptor;
+    }
+
+private:
+    // One more piece of the field's path while it lives.
+    class Step {
+    public:
+        Step(Reader& reader, const std::string& piece)
+            : reader(reader)
+            , size(reader.field.size())
+        {
+            reader.field += piece;
+        }
+        ~Step() { reader.field.resize(size); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        Reader& reader;
+        std::size_t size;
+    };
+
+    // One more level of lists and objects while it lives.
+    class Level {
+    public:
+        explicit Level(Reader& reader)
+            : reader(reader)
+        {
+            if (++reader.depth > kMostNesting)
+                reader.Fail("lists and objects are nested more than " + std::to_string(kMostNesting)
+                    + " levels deep");
+        }
+        ~Level() { --reader.depth; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        Reader& reader;
+    };
+
+    static std::string Index(std::size_t i) { return "[" + std::to_string(i) + "]"; }
+
+    [[noreturn]] void Fail(const std::string& message) const
     {
         throw DescriptorJsonError(field + ": " + message);
     }
 
-    static const Json& Tuple(const Json& json, std::size_t size, const std::string& field)
+    const Json& Tuple(const Json& json, std::size_t size) const
     {
         if (!json.is_array() || json.size() != size)
-            Fail(field, "must be an array of " + std::to_string(size) + " elements");
+            Fail("must be an array of " + std::to_string(size) + " elements");
         return json;
     }
 
-    static std::string Text(const Json& json, const std::string& field)
+    std::string Text(const Json& json) const
     {
         if (!json.is_string())
-            Fail(field, "must be a string");
+            Fail("must be a string");
         return json.get<std::string>();
     }
 
-    uint32_t Identifier(const Json& json, const std::string& field) const
+    uint32_t Identifier(const Json& json) const
     {
         if (use == JsonUse::Process && json.is_number_unsigned())
             return json.get<uint32_t>();
-        const std::string text = Text(json, field);
+        const std::string text = Text(json);
         if (text.empty())
-            Fail(field, "must not be empty");
+            Fail("must not be empty");
         return IdentifierFromText(text);
     }
 
-    template <typename Integer> static Integer Number(const Json& json, const std::string& field)
+    // The element of a tuple at `index`, as an identifier.
+    uint32_t IdentifierAt(const Json& tuple, std::size_t index)
+    {
+        const Step at(*this, Index(index));
+        return Identifier(tuple[index]);
+    }
+
+    template <typename Integer> Integer Number(const Json& json) const
     {
         if (!json.is_number_integer())
-            Fail(field, "must be an integer");
+            Fail("must be an integer");
         const auto value = json.get<int64_t>();
         if (value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max())
-            Fail(field, "is out of range");
+            Fail("is out of range");
         return static_cast<Integer>(value);
     }
 
-    static double Real(const Json& json, const std::string& field)
+    double Real(const Json& json) const
     {
         if (!json.is_number())
-            Fail(field, "must be a number");
+            Fail("must be a number");
         return json.get<double>();
     }
 
-    static std::vector<uint8_t> HexBytes(const Json& json, const std::string& field)
+    std::vector<uint8_t> HexBytes(const Json& json) const
     {
-        const std::string text = Text(json, field);
+        const std::string text = Text(json);
         const bool hexadecimal
             = std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
         if (!hexadecimal || text.size() % 2 != 0)
-            Fail(field, "must hold whole hexadecimal bytes");
+            Fail("must hold whole hexadecimal bytes");
         std::vector<uint8_t> bytes;
         for (std::size_t i = 0; i < text.size(); i += 2)
             bytes.push_back(static_cast<uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
@@ -172,121 +248,115 @@ public:
     }
 
     // The one member of a tagged object.
-    static std::pair<std::string, const Json*> Tagged(const Json& json, const std::string& field)
+    std::pair<std::string, const Json*> Tagged(const Json& json) const
     {
         if (!json.is_object() || json.size() != 1)
-            Fail(field, "must be an object with one type tag");
+            Fail("must be an object with one type tag");
         return {json.begin().key(), &json.begin().value()};
     }
 
-    ReferenceElement Element(const Json& json, const std::string& field)
+    ReferenceElement Element(const Json& json)
     {
-        const auto [tag, body] = Tagged(json, field);
-        const std::string at = field + "." + tag;
+        const auto [tag, body] = Tagged(json);
         ReferenceElement element;
+        if (std::find(std::begin(kReferenceForms), std::end(kReferenceForms), tag) == std::end(kReferenceForms))
+            Fail("unknown reference form \"" + EchoedText(tag) + "\"");
+        const Step at(*this, "." + tag);
         if (tag == "Clss") {
             element.form = formClass;
-            element.desiredClass = Identifier(*body, at);
+            element.desiredClass = Identifier(*body);
             return element;
         }
-        const std::size_t size = tag == "Enmr" ? 3 : 2;
-        const Json& tuple = Tuple(*body, size, at);
-        element.desiredClass = Identifier(tuple[0], at + "[0]");
+        const Json& tuple = Tuple(*body, tag == "Enmr" ? 3 : 2);
+        element.desiredClass = IdentifierAt(tuple, 0);
         const Json& detail = tuple[1];
-        const std::string detailField = at + "[1]";
         if (tag == "Enmr") {
             element.form = formEnumerated;
-            element.enumerated = {Identifier(detail, detailField), Identifier(tuple[2], at + "[2]")};
-        } else if (tag == "Idnt" || tag == "indx") {
+            element.enumerated = {IdentifierAt(tuple, 1), IdentifierAt(tuple, 2)};
+            return element;
+        }
+        const Step detailField(*this, Index(1));
+        if (tag == "Idnt" || tag == "indx") {
             element.form = tag == "Idnt" ? formIdentifier : formIndex;
-            element.number = Number<uint32_t>(detail, detailField);
+            element.number = Number<uint32_t>(detail);
         } else if (tag == "name") {
             element.form = formName;
-            element.name = Text(detail, detailField);
+            element.name = Text(detail);
         } else if (tag == "rele") {
             element.form = formOffset;
-            element.offset = Number<int32_t>(detail, detailField);
-        } else if (tag == "prop") {
-            element.form = formProperty;
-            element.property = Identifier(detail, detailField);
+            element.offset = Number<int32_t>(detail);
         } else {
-            Fail(field, "unknown reference form \"" + tag + "\"");
+            element.form = formProperty;
+            element.property = Identifier(detail);
         }
         return element;
     }
 
-    ActionValue Value(const Json& json, const std::string& field)
+    ActionValue Value(const Json& json)
     {
-        const auto [tag, body] = Tagged(json, field);
-        const std::string at = field + "." + tag;
+        const auto [tag, body] = Tagged(json);
+        if (std::find(std::begin(kValueTags), std::end(kValueTags), tag) == std::end(kValueTags))
+            Fail("unknown type tag \"" + EchoedText(tag) + "\"");
+        const Step at(*this, "." + tag);
         if (tag == "long")
-            return Number<int32_t>(*body, at);
+            return Number<int32_t>(*body);
         if (tag == "doub")
-            return Real(*body, at);
+            return Real(*body);
         if (tag == "UntF") {
-            const Json& pair = Tuple(*body, 2, at);
-            return UnitFloat {Identifier(pair[0], at + "[0]"), Real(pair[1], at + "[1]")};
+            const Json& pair = Tuple(*body, 2);
+            const uint32_t unit = IdentifierAt(pair, 0);
+            const Step value(*this, Index(1));
+            return UnitFloat {unit, Real(pair[1])};
         }
         if (tag == "TEXT")
-            return Text(*body, at);
+            return Text(*body);
         if (tag == "bool") {
             if (!body->is_boolean())
-                Fail(at, "must be true or false");
+                Fail("must be true or false");
             return body->get<bool>();
         }
         if (tag == "VlLs") {
             if (!body->is_array())
-                Fail(at, "must be an array");
+                Fail("must be an array");
+            const Level level(*this);
             ActionList list;
-            for (std::size_t i = 0; i < body->size(); ++i)
-                list.values.push_back(Value((*body)[i], at + "[" + std::to_string(i) + "]"));
+            for (std::size_t i = 0; i < body->size(); ++i) {
+                const Step element(*this, Index(i));
+                list.values.push_back(Value((*body)[i]));
+            }
             return Boxed<ActionList>(std::move(list));
         }
         if (tag == "Objc") {
-            const Json& pair = Tuple(*body, 2, at);
-            return ObjectValue {Identifier(pair[0], at + "[0]"), Descriptor(pair[1], at + "[1]")};
+            const Json& pair = Tuple(*body, 2);
+            const uint32_t classID = IdentifierAt(pair, 0);
+            const Level level(*this);
+            const Step descriptor(*this, Index(1));
+            return ObjectValue {classID, Descriptor(pair[1])};
         }
         if (tag == "enum") {
-            const Json& pair = Tuple(*body, 2, at);
-            return Enumerated {Identifier(pair[0], at + "[0]"), Identifier(pair[1], at + "[1]")};
+            const Json& pair = Tuple(*body, 2);
+            return Enumerated {IdentifierAt(pair, 0), IdentifierAt(pair, 1)};
         }
         if (tag == "obj ") {
             if (!body->is_array())
-                Fail(at, "must be an array");
+                Fail("must be an array");
             ActionReference reference;
-            for (std::size_t i = 0; i < body->size(); ++i)
-                reference.elements.push_back(Element((*body)[i], at + "[" + std::to_string(i) + "]"));
+            for (std::size_t i = 0; i < body->size(); ++i) {
+                const Step element(*this, Index(i));
+                reference.elements.push_back(Element((*body)[i]));
+            }
             return reference;
         }
         if (tag == "type")
-            return ClassValue {Identifier(*body, at)};
+            return ClassValue {Identifier(*body)};
         if (tag == "alis")
-            return AliasValue {Text(*body, at)};
-        if (tag == "tdta")
-            return RawData {HexBytes(*body, at)};
-        Fail(field, "unknown type tag \"" + tag + "\"");
+            return AliasValue {Text(*body)};
+        return RawData {HexBytes(*body)};
     }
 
-    ActionDescriptor Descriptor(const Json& json, const std::string& field)
-    {
-        if (!json.is_object())
-            Fail(field, "must be an object");
-        ActionDescriptor descriptor;
-        for (const auto& member : json.items()) {
-            const std::string at = field + "." + member.key();
-            if (member.key().empty())
-                Fail(at, "a key must not be empty");
-            const uint32_t key = use == JsonUse::Process ? static_cast<uint32_t>(std::stoul(member.key()))
-                                                         : IdentifierFromText(member.key());
-            if (use == JsonUse::File && IsAddressKey(key))
-                Fail(at, "holds an in-process address, which is never read from a file");
-            descriptor.Put(key, Value(member.value(), at));
-        }
-        return descriptor;
-    }
-
-private:
     JsonUse use;
+    std::string field;
+    int depth = 0;
 };
 
 } // namespace
@@ -305,7 +375,7 @@ Json DescriptorToJson(const ActionDescriptor& descriptor, JsonUse use)
 
 ActionDescriptor DescriptorFromJson(const Json& json, const std::string& field, JsonUse use)
 {
-    return Reader(use).Descriptor(json, field);
+    return Reader(use, field).Descriptor(json);
 }
 
 } // namespace platform

@@ -15,9 +15,17 @@ namespace platform {
 // Grayscale images of 8 or 16 bits open fully; CMYK and Lab images open with their mode and
 // samples. The history holds one state, "Open". Throws FileError naming the file and the
 // reason: missing, unreadable, not an image, an unsupported format or sample format, damaged
-// or truncated, or too large (more than 30000 pixels on a side or 250 megapixels). What the
-// image library warns about while reading goes to `warn`, each text once.
+// or truncated, or too large for a run to hold (more than 30000 pixels on a side, or more
+// pixels than the memory of a run holds; the message says how much it would need). Sizes and
+// truncation found from the file's structure are refused before any pixel is decoded. What
+// the image library warns about while reading goes to `warn`, each text once, and so does a
+// file of several pages or frames, of which the first is opened.
 Document OpenImage(const std::string& path, const FileWarnings& warn = nullptr);
+
+// The same document from the file's header alone, with the same checks and warnings but for
+// the size limit, which is about holding the pixels; nothing is decoded and its layer has no
+// pixels. For showing a file's facts at little cost, whatever its size.
+Document OpenImageHeader(const std::string& path, const FileWarnings& warn = nullptr);
 
 // Whether the path saves as OpenRaster (".ora", any case) rather than as a flat image.
 bool IsOpenRasterPath(const std::string& path);

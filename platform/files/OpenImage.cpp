@@ -1,6 +1,7 @@
 #include "ExifText.h"
 #include "IccProfile.h"
 #include "ImageFile.h"
+#include "PixelDataCheck.h"
 #include "VipsRaster.h"
 #include "VipsSupport.h"
 
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,9 +21,13 @@ namespace platform {
 namespace {
 
 constexpr int kMaxSide = 30000;
-// Samples are held as 32-bit floats: an RGB layer of this size takes 3 GB, and effects keep
-// several layers and copies of the picture at once.
-constexpr uint64_t kMaxPixels = 250'000'000;
+// The largest picture a run can hold. Samples are 32-bit floats, and an effect keeps several
+// layers, their history states and its filters' working copies at once: measured at 60 to 75
+// bytes per pixel of the picture. At 75 bytes, the memory of an ordinary workstation holds
+// about 114 megapixels, more than the largest camera pictures.
+constexpr uint64_t kBytesPerPixelAtWork = 75;
+constexpr uint64_t kMemoryForOneRun = uint64_t {8} << 30;
+constexpr uint64_t kMaxPixels = kMemoryForOneRun / kBytesPerPixelAtWork;
 constexpr double kDefaultResolution = 72.0;
 // What libvips reports, in pixels per millimetre, for a file without a resolution: 1 for most
 // formats, 72 ppi rounded to 2.834 for PNG.
@@ -70,6 +76,12 @@ void CheckReadable(const std::string& path)
     close(descriptor);
 }
 
+std::string GigabytesText(uint64_t bytes)
+{
+    constexpr uint64_t kGigabyte = 1'000'000'000;
+    return std::to_string((bytes + kGigabyte / 2) / kGigabyte) + " GB";
+}
+
 void CheckSize(const VipsImage* image)
 {
     const auto pixels = static_cast<uint64_t>(image->Xsize) * static_cast<uint64_t>(image->Ysize);
@@ -77,7 +89,9 @@ void CheckSize(const VipsImage* image)
         return;
     throw std::runtime_error("the image is too large (" + std::to_string(image->Xsize) + " x "
         + std::to_string(image->Ysize) + " pixels; at most " + std::to_string(kMaxSide)
-        + " pixels on a side and 250 megapixels)");
+        + " pixels on a side and " + std::to_string(kMaxPixels / 1'000'000) + " megapixels: effects hold about "
+        + std::to_string(kBytesPerPixelAtWork) + " bytes per pixel, so this picture would need "
+        + GigabytesText(pixels * kBytesPerPixelAtWork) + " of memory)");
 }
 
 const char* SampleFormatName(VipsBandFormat format)
@@ -95,36 +109,26 @@ const char* SampleFormatName(VipsBandFormat format)
     }
 }
 
-struct Decoded {
+struct Layout {
     ColorMode mode;
     int depth;
-    Raster raster;
+    bool alpha; // a transparency channel after the colours
 };
 
-// Lab files come packed (8 bits) or as signed 16-bit samples; both are unpacked to float Lab first.
-Decoded DecodeLab(VipsImage* image, bool packed)
-{
-    VipsImage* unpacked = nullptr;
-    const int failed
-        = packed ? vips_LabQ2Lab(image, &unpacked, nullptr) : vips_LabS2Lab(image, &unpacked, nullptr);
-    const VipsImagePtr lab(unpacked);
-    if (failed != 0)
-        throw std::runtime_error("damaged Lab image data (" + TakeVipsError() + ")");
-    if (lab->Bands != 3)
-        throw std::runtime_error(
-            "unsupported channel layout (Lab with " + std::to_string(lab->Bands) + " channels)");
-    const int depth = packed ? 8 : 16;
-    return {ColorMode::Lab, depth, LabRasterFromVips(lab.get(), depth)};
-}
-
-Decoded Decode(VipsImage* image)
+// The mode and depth of the file's pixels, from its header alone; throws for pixels that do
+// not open.
+Layout LayoutOf(const VipsImage* image)
 {
     if (image->Coding == VIPS_CODING_LABQ)
-        return DecodeLab(image, true);
+        return {ColorMode::Lab, 8, false};
     if (image->Coding != VIPS_CODING_NONE)
         throw std::runtime_error("unsupported pixel coding");
-    if (image->Type == VIPS_INTERPRETATION_LABS && image->BandFmt == VIPS_FORMAT_SHORT)
-        return DecodeLab(image, false);
+    if (image->Type == VIPS_INTERPRETATION_LABS && image->BandFmt == VIPS_FORMAT_SHORT) {
+        if (image->Bands != 3)
+            throw std::runtime_error(
+                "unsupported channel layout (Lab with " + std::to_string(image->Bands) + " channels)");
+        return {ColorMode::Lab, 16, false};
+    }
     if (image->BandFmt != VIPS_FORMAT_UCHAR && image->BandFmt != VIPS_FORMAT_USHORT)
         throw std::runtime_error(std::string("unsupported sample format (") + SampleFormatName(image->BandFmt)
             + "; 8- and 16-bit images open)");
@@ -135,7 +139,24 @@ Decoded Decode(VipsImage* image)
     if (image->Bands != colors && image->Bands != colors + 1)
         throw std::runtime_error(
             "unsupported channel layout (" + std::to_string(image->Bands) + " channels)");
-    return {mode, image->BandFmt == VIPS_FORMAT_USHORT ? 16 : 8, RasterFromVips(image)};
+    return {mode, image->BandFmt == VIPS_FORMAT_USHORT ? 16 : 8, image->Bands == colors + 1};
+}
+
+// Lab files come packed (8 bits) or as signed 16-bit samples; both are unpacked to float Lab first.
+Raster DecodeLab(VipsImage* image, int depth)
+{
+    VipsImage* unpacked = nullptr;
+    const int failed = image->Coding == VIPS_CODING_LABQ ? vips_LabQ2Lab(image, &unpacked, nullptr)
+                                                          : vips_LabS2Lab(image, &unpacked, nullptr);
+    const VipsImagePtr lab(unpacked);
+    if (failed != 0)
+        throw std::runtime_error("damaged Lab image data (" + TakeVipsError() + ")");
+    return LabRasterFromVips(lab.get(), depth);
+}
+
+Raster Decode(VipsImage* image, const Layout& layout)
+{
+    return layout.mode == ColorMode::Lab ? DecodeLab(image, layout.depth) : RasterFromVips(image);
 }
 
 double ResolutionPpi(double pixelsPerMillimetre)
@@ -166,60 +187,95 @@ std::span<const uint8_t> ExifTiff(std::span<const uint8_t> block)
     return block;
 }
 
-} // namespace
+// The file's header as libvips reads it, checked before anything is allocated for the pixels:
+// its data must be able to hold its size, and a picture to be decoded must fit the size limit.
+VipsImagePtr OpenHeader(const std::string& path, const char** format, const FileWarnings& warn, bool decode)
+{
+    const char* loader = vips_foreign_find_load(path.c_str());
+    if (!loader) {
+        vips_error_clear();
+        throw std::runtime_error("not an image file in a known format");
+    }
+    *format = FormatName(loader);
+    if (!*format)
+        throw std::runtime_error("unsupported file format; PNG, JPEG, TIFF and WebP files open");
+    VipsImagePtr image(vips_image_new_from_file(
+        path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr));
+    if (!image)
+        throw std::runtime_error("damaged or truncated image file (" + TakeVipsError() + ")");
+    if (decode)
+        CheckSize(image.get());
+    CheckPixelDataSize(path, *format);
+    const int pages = vips_image_get_n_pages(image.get());
+    if (pages > 1 && warn)
+        warn("it has " + std::to_string(pages) + " pages or frames; only the first is used");
+    return image;
+}
 
-Document OpenImage(const std::string& path, const FileWarnings& warn)
+// The document of the opened file; its one layer holds `pixels`, or none when only the
+// header was read.
+Document MakeDocument(
+    const std::string& path, const char* format, VipsImage* image, const Layout& layout, std::optional<Raster> pixels)
+{
+    DocumentContent content;
+    content.mode = layout.mode;
+    content.depth = layout.depth;
+    content.width = image->Xsize;
+    content.height = image->Ysize;
+    content.resolution = ResolutionPpi(image->Xres);
+    const std::span<const uint8_t> profile = Blob(image, VIPS_META_ICC_NAME);
+    // A profile that cannot be read is not kept: nothing could use it, and it would be written out again.
+    if (const auto description = ProfileDescription(profile)) {
+        content.iccProfile.assign(profile.begin(), profile.end());
+        content.profileName = *description;
+    }
+
+    Layer layer;
+    layer.id = 1;
+    layer.background = !layout.alpha;
+    layer.name = layer.background ? "Background" : "Layer 0";
+    if (pixels)
+        layer.pixels = std::make_shared<const Raster>(std::move(*pixels));
+    content.layers.push_back(std::move(layer));
+
+    Document document;
+    document.title = std::filesystem::path(path).filename().string();
+    document.path = path;
+    document.format = format;
+    const std::span<const uint8_t> exif = ExifTiff(Blob(image, VIPS_META_EXIF_NAME));
+    document.exifData.assign(exif.begin(), exif.end());
+    document.exifText = ExifText(exif);
+    document.content = content;
+    document.history.push_back({"Open", std::move(content)});
+    return document;
+}
+
+Document Open(const std::string& path, const FileWarnings& warn, bool decode)
 {
     CheckReadable(path);
     return WithFileError("open", path, [&] {
         EnsureVips();
         const LibraryWarnings warnings(warn);
-        const char* loader = vips_foreign_find_load(path.c_str());
-        if (!loader) {
-            vips_error_clear();
-            throw std::runtime_error("not an image file in a known format");
-        }
-        const char* format = FormatName(loader);
-        if (!format)
-            throw std::runtime_error("unsupported file format; PNG, JPEG, TIFF and WebP files open");
-        const VipsImagePtr image(vips_image_new_from_file(
-            path.c_str(), "access", VIPS_ACCESS_SEQUENTIAL, "fail_on", VIPS_FAIL_ON_TRUNCATED, nullptr));
-        if (!image)
-            throw std::runtime_error("damaged or truncated image file (" + TakeVipsError() + ")");
-        CheckSize(image.get());
-
-        Decoded decoded = Decode(image.get());
-        DocumentContent content;
-        content.mode = decoded.mode;
-        content.depth = decoded.depth;
-        content.width = image->Xsize;
-        content.height = image->Ysize;
-        content.resolution = ResolutionPpi(image->Xres);
-        const std::span<const uint8_t> profile = Blob(image.get(), VIPS_META_ICC_NAME);
-        // A profile that cannot be read is not kept: nothing could use it, and it would be written out again.
-        if (const auto description = ProfileDescription(profile)) {
-            content.iccProfile.assign(profile.begin(), profile.end());
-            content.profileName = *description;
-        }
-
-        Layer layer;
-        layer.id = 1;
-        layer.background = decoded.raster.channels == ColorChannels(decoded.mode);
-        layer.name = layer.background ? "Background" : "Layer 0";
-        layer.pixels = std::make_shared<const Raster>(std::move(decoded.raster));
-        content.layers.push_back(std::move(layer));
-
-        Document document;
-        document.title = std::filesystem::path(path).filename().string();
-        document.path = path;
-        document.format = format;
-        const std::span<const uint8_t> exif = ExifTiff(Blob(image.get(), VIPS_META_EXIF_NAME));
-        document.exifData.assign(exif.begin(), exif.end());
-        document.exifText = ExifText(exif);
-        document.content = content;
-        document.history.push_back({"Open", std::move(content)});
-        return document;
+        const char* format = nullptr;
+        const VipsImagePtr image = OpenHeader(path, &format, warn, decode);
+        const Layout layout = LayoutOf(image.get());
+        std::optional<Raster> pixels;
+        if (decode)
+            pixels = Decode(image.get(), layout);
+        return MakeDocument(path, format, image.get(), layout, std::move(pixels));
     });
+}
+
+} // namespace
+
+Document OpenImage(const std::string& path, const FileWarnings& warn)
+{
+    return Open(path, warn, true);
+}
+
+Document OpenImageHeader(const std::string& path, const FileWarnings& warn)
+{
+    return Open(path, warn, false);
 }
 
 } // namespace platform

@@ -1,12 +1,14 @@
 #include "ReplaceFile.h"
 
 #include "FileError.h"
+#include "PartialFiles.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -37,8 +39,10 @@ public:
             name.append(target.filename().string()).append(".partial-").append(suffix);
             path = (folder / name).string();
             descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (descriptor >= 0)
+            if (descriptor >= 0) {
+                watch.emplace(path.c_str());
                 return;
+            }
             error = errno;
             if (error != EEXIST)
                 break;
@@ -79,19 +83,53 @@ public:
 private:
     int descriptor = -1;
     bool kept = false;
+    // Declared last, so that it is given up only after the destructor has removed the file.
+    std::optional<PartialFile> watch;
 };
+
 
 } // namespace
 
+std::string WrittenPath(const std::string& path)
+{
+    constexpr int kMostLinks = 40; // as the system follows them
+    std::filesystem::path target(path);
+    std::error_code error;
+    for (int link = 0; link < kMostLinks && std::filesystem::is_symlink(target, error); ++link) {
+        const std::filesystem::path pointee = std::filesystem::read_symlink(target, error);
+        if (error)
+            break;
+        target = pointee.is_absolute() ? pointee : target.parent_path() / pointee;
+    }
+    return target.string();
+}
+
+void CheckReplaceable(const std::string& action, const std::string& path)
+{
+    const std::filesystem::path target(WrittenPath(path));
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        throw FileError(action, path, "the folder \"" + folder.string() + "\" does not exist");
+    if (std::filesystem::is_directory(target, error))
+        throw FileError(action, path, "it is a folder");
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        const int reason = errno;
+        throw FileError(action, path,
+            reason == EROFS ? "the folder is on a read-only file system"
+                            : "the folder \"" + folder.string() + "\" cannot be written to (" + SystemReason(reason) + ")");
+    }
+}
+
 void ReplaceFile(const std::string& path, const std::function<void(const std::string& temporaryPath)>& write)
 {
-    const std::filesystem::path target(path);
-    if (!target.has_filename())
+    if (!std::filesystem::path(path).has_filename())
         throw std::runtime_error("the path does not name a file");
+    const std::string target = WrittenPath(path);
     TemporaryFile temporary(target);
-    temporary.KeepPermissionsOf(path);
+    temporary.KeepPermissionsOf(target);
     write(temporary.path);
-    temporary.RenameTo(path);
+    temporary.RenameTo(target);
 }
 
 } // namespace platform

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <filesystem>
 #include <string_view>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -123,19 +122,7 @@ void CheckSaveTarget(const std::string& path)
 {
     if (!IsOpenRasterPath(path) && FindFormat(path) == nullptr)
         RefuseExtension(path);
-    const std::filesystem::path target(path);
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error))
-        throw FileError("save", path, "the folder \"" + folder.string() + "\" does not exist");
-    if (std::filesystem::is_directory(target, error))
-        throw FileError("save", path, "it is a folder");
-    if (access(folder.c_str(), W_OK | X_OK) != 0) {
-        const int reason = errno;
-        throw FileError("save", path,
-            reason == EROFS ? "the folder is on a read-only file system"
-                            : "the folder \"" + folder.string() + "\" cannot be written to (" + SystemReason(reason) + ")");
-    }
+    CheckReplaceable("save", path);
 }
 
 void SaveImage(const Document& document, const std::string& path)

@@ -2,6 +2,7 @@
 
 #include "CommandError.h"
 #include "CrashReport.h"
+#include "EchoedText.h"
 #include "FilterSession.h"
 #include "PluginLoader.h"
 #include "Properties.h"
@@ -118,7 +119,8 @@ PIErr Host::Play(uint32_t event, const ActionDescriptor* parameters, PIDialogPla
     if (command == commands.end()) {
         if (result != nullptr)
             *result
-                = ErrorResult("no command or plug-in answers the event \"" + IdentifierText(event) + "\"");
+                = ErrorResult(
+                    "no command or plug-in answers the event \"" + EchoedText(IdentifierText(event)) + "\"");
         return piEventNotHandledErr;
     }
     auto answer = std::make_unique<ActionDescriptor>();

@@ -1,6 +1,7 @@
 #include "RecordedActions.h"
 
 #include "DescriptorJson.h"
+#include "ReplaceFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,25 +24,23 @@ void WriteRecordedActions(const std::string& path, const std::vector<RecordedSte
             entry["descriptor"] = DescriptorToJson(*step.descriptor);
         json["steps"].push_back(entry);
     }
-    const std::string aside = path + ".part";
-    {
-        std::ofstream out(aside, std::ios::trunc);
-        out << json.dump(2) << "\n";
-        if (!out.flush()) {
-            std::filesystem::remove(aside);
-            throw std::runtime_error(path + ": cannot be written");
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(aside, path, error);
-    if (error) {
-        std::filesystem::remove(aside);
-        throw std::runtime_error(path + ": cannot be written: " + error.message());
+    try {
+        ReplaceFile(path, [&](const std::string& temporaryPath) {
+            std::ofstream out(temporaryPath, std::ios::trunc);
+            out << json.dump(2) << "\n";
+            if (!out.flush())
+                throw std::runtime_error("writing failed");
+        });
+    } catch (const std::exception& error) {
+        throw std::runtime_error(path + ": cannot be written: " + error.what());
     }
 }
 
 std::vector<RecordedStep> ReadRecordedActions(const std::string& path)
 {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw std::runtime_error(path + ": is a folder, not a recorded action file");
     std::ifstream in(path);
     if (!in)
         throw std::runtime_error(path + ": cannot be opened");
@@ -57,6 +56,8 @@ std::vector<RecordedStep> ReadRecordedActions(const std::string& path)
         || !json.contains("steps") || !json["steps"].is_array())
         throw std::runtime_error(path + ": not a recorded action file of this version (expected \""
             + std::string(kFormatKey) + "\": " + std::to_string(kFormatVersion) + " and a list of steps)");
+    if (json["steps"].empty())
+        throw std::runtime_error(path + ": holds no steps, so there is nothing to replay");
     std::vector<RecordedStep> steps;
     for (std::size_t i = 0; i < json["steps"].size(); ++i) {
         const Json& entry = json["steps"][i];

@@ -20,7 +20,8 @@ struct RecordedStep {
 // Writes aside and renames, so an existing file is never left half-written.
 void WriteRecordedActions(const std::string& path, const std::vector<RecordedStep>& steps);
 
-// Throws std::runtime_error naming the file and the field at fault.
+// Throws std::runtime_error naming the file and the field at fault; a file without steps,
+// which would replay nothing, is refused too.
 std::vector<RecordedStep> ReadRecordedActions(const std::string& path);
 
 } // namespace platform

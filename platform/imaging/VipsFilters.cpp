@@ -104,9 +104,22 @@ VipsImagePtr Correlate5x5(VipsImage* image, const std::array<int, 25>& weights)
 VipsImagePtr SquareMedian(VipsImage* image, int radius)
 {
     const int side = 2 * radius + 1;
-    VipsImage* out = nullptr;
-    const int status = vips_rank(image, &out, side, side, side * side / 2, nullptr);
-    return Made(status, out);
+    if (image->Xsize >= side && image->Ysize >= side) {
+        VipsImage* out = nullptr;
+        const int status = vips_rank(image, &out, side, side, side * side / 2, nullptr);
+        return Made(status, out);
+    }
+    // libvips takes no window larger than the image: a picture smaller than the window is
+    // extended by its border pixels first, which the window would repeat anyway, and the
+    // median of the middle is kept.
+    VipsImage* extended = nullptr;
+    const int status = vips_embed(image, &extended, radius, radius, image->Xsize + 2 * radius,
+        image->Ysize + 2 * radius, "extend", VIPS_EXTEND_COPY, nullptr);
+    const VipsImagePtr larger = Made(status, extended);
+    const VipsImagePtr median = SquareMedian(larger.get(), radius);
+    VipsImage* middle = nullptr;
+    const int extracted = vips_extract_area(median.get(), &middle, radius, radius, image->Xsize, image->Ysize, nullptr);
+    return Made(extracted, middle);
 }
 
 void ForEachComputedRun(VipsImage* image, const RunConsumer& consume)

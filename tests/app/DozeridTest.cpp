@@ -160,6 +160,46 @@ TEST_F(DozeridTest, APluginThatCrashesIsNamed)
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("out.png")));
 }
 
+TEST_F(DozeridTest, InfoReadsTheHeaderOnly)
+{
+    // Gray PNGs whose image data is not deflate: their pixels cannot be decoded, their facts read.
+    const struct {
+        const char* name;
+        uint32_t width, height;
+        std::size_t dataBytes;
+        const char* working; // what playing on the picture says
+    } cases[] = {
+        {"undecodable.png", 300, 200, 2000, "damaged or truncated image data"},
+        // More than a run can hold, with as much data as deflate could make them from
+        // (12000 rows of 20001 bytes / 1032).
+        {"large.png", 20000, 12000, 232571, "the image is too large (20000 x 12000 pixels"},
+    };
+    for (const auto& test : cases) {
+        const std::string path = scratch.Path(test.name);
+        fixtures::WriteFile(path, fixtures::GrayPng(test.width, test.height, fixtures::Bytes(test.dataBytes, 0x55)));
+        const Outcome info = Dozerid("info " + path);
+        EXPECT_EQ(info.status, 0) << info.output;
+        const std::string size = std::to_string(test.width) + " x " + std::to_string(test.height) + " pixels";
+        EXPECT_TRUE(Contains(info.output, "Size:        " + size)) << info.output;
+        const Outcome play = Dozerid("play dozeridTestAutomation " + path + " -o " + scratch.Path("out.png"));
+        EXPECT_EQ(play.status, 1) << play.output;
+        EXPECT_TRUE(Contains(play.output, test.working)) << play.output;
+    }
+}
+
+TEST_F(DozeridTest, TwoDashesEndTheOptions)
+{
+    const std::string dashed = scratch.Path("-dashed.png");
+    fixtures::WriteImage(dashed, fixtures::Pattern(4, 2, 3, 8, false), false);
+    const std::string inFolder = "cd " + scratch.Path("") + " && ";
+    const Outcome refused = RunCommand(inFolder + DOZERID_PATH + " info -dashed.png");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(Contains(refused.output, "unknown option -dashed.png")) << refused.output;
+    const Outcome info = RunCommand(inFolder + DOZERID_PATH + " info -- -dashed.png");
+    EXPECT_EQ(info.status, 0) << info.output;
+    EXPECT_TRUE(Contains(info.output, "File:        -dashed.png (PNG)")) << info.output;
+}
+
 TEST_F(DozeridTest, EveryCommandHasHelp)
 {
     for (const char* command : {"plugins", "info", "play", "replay"}) {

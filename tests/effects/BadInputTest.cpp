@@ -151,6 +151,14 @@ TEST_F(BadInputTest, ImagesThatCannotBeWorkedOnAreRefused)
                 return "apply " + scratch.Path("huge.png") + out;
             },
             "the image is too large (30000 x 30000 pixels"},
+        {"a JPEG of a few hundred bytes claiming 9000 x 9000 pixels",
+            [&] {
+                fixtures::WriteImage(scratch.Path("small.jpg"), fixtures::Pattern(16, 16, 3, 8, false), false);
+                fixtures::WriteFile(scratch.Path("claims.jpg"),
+                    fixtures::WithFrameSize(fixtures::ReadFile(scratch.Path("small.jpg")), 9000, 9000));
+                return "apply " + scratch.Path("claims.jpg") + out;
+            },
+            "damaged or truncated image file (it holds"},
     };
     ExpectEachRefusedWithNothingChanged(cases);
 }
@@ -228,6 +236,42 @@ TEST_F(BadInputTest, DamagedRecordingsAreRefusedAsAWhole)
     ExpectEachRefusedWithNothingChanged(cases);
 }
 
+TEST_F(BadInputTest, RunsThatWouldApplyNoEffectAreRefused)
+{
+    const std::string out = " -o " + scratch.Path("out/result.png");
+    const auto batch = [&](const std::string& name, const std::string& text) {
+        fixtures::WriteFile(scratch.Path(name), Text(text));
+        return "apply " + photo + out + " --batch " + scratch.Path(name);
+    };
+    const RefusedRun cases[] = {
+        {"an empty batch set", [&] { return batch("empty.vrs", ""); }, "empty.vrs names no effect"},
+        {"a batch set that starts with an empty line",
+            [&] { return batch("gap.vrs", "\nVireo Palette 2\tWarm And Cool\tWarm Light\n"); },
+            "gap.vrs names no effect"},
+        {"a text file of other lines", [&] { return batch("notes.vrs", "one line\nand another\n"); },
+            "notes.vrs names no effect"},
+        {"a folder",
+            [&] {
+                fs::create_directories(scratch.Path("folder.vrs"));
+                return "apply " + photo + out + " --batch " + scratch.Path("folder.vrs");
+            },
+            "folder.vrs is not a batch set: it is a folder."},
+        {"a binary file",
+            [&] {
+                static const char bytes[] = "Vireo\0\x01\x02\tPalette\tX\n";
+                return batch("binary.vrs", std::string(bytes, sizeof bytes - 1));
+            },
+            "binary.vrs is not a batch set: it is not text."},
+        {"a recording without steps",
+            [&] {
+                fixtures::WriteFile(scratch.Path("none.json"), Text(R"({"dozeridActions": 1, "steps": []})"));
+                return "replay " + scratch.Path("none.json") + " " + photo + out;
+            },
+            "none.json: holds no steps, so there is nothing to replay"},
+    };
+    ExpectEachRefusedWithNothingChanged(cases);
+}
+
 TEST_F(BadInputTest, OutputsThatCannotBeWrittenAreRefusedBeforeAnyWork)
 {
     const RefusedRun failures[] = {
@@ -238,6 +282,20 @@ TEST_F(BadInputTest, OutputsThatCannotBeWrittenAreRefusedBeforeAnyWork)
             [&] { return "apply " + photo + " -o " + scratch.Path("out/result.bmp") + kWarmLight; },
             "unknown file extension \".bmp\"; images are saved as .png, .jpg, .jpeg, .tif, .tiff, .webp, and "
             "layered as .ora"},
+        {"a recording into a folder that does not exist",
+            [&] {
+                return "apply " + photo + " -o " + scratch.Path("out/result.png") + " --record "
+                    + scratch.Path("none/run.json") + kWarmLight;
+            },
+            "/none/run.json\": the folder"},
+        // Replaying and playing check their output before they open the picture, which is not there.
+        {"a replay into an extension no format has",
+            [&] { return "replay " + scratch.Path("any.json") + " " + scratch.Path("gone.png") + " -o "
+                    + scratch.Path("out/result.bmp"); },
+            "unknown file extension \".bmp\""},
+        {"a play into a folder that does not exist",
+            [&] { return "play gaussianBlur " + scratch.Path("gone.png") + " -o " + scratch.Path("none/result.png"); },
+            "/none\" does not exist"},
     };
     ExpectEachRefusedWithNothingChanged(failures, 1, true);
 
@@ -263,6 +321,12 @@ TEST_F(BadInputTest, OutputsThatCannotBeWrittenAreRefusedBeforeAnyWork)
         {"a recording onto the picture",
             [&] { return "apply " + photo + " -o " + scratch.Path("out/result.png") + " --record " + photo + kWarmLight; },
             "would overwrite the picture"},
+        {"a recording onto the result",
+            [&] {
+                return "apply " + photo + " -o " + scratch.Path("out/result.png") + " --record "
+                    + scratch.Path("out/result.png") + kWarmLight;
+            },
+            "would overwrite the result"},
     };
     ExpectEachRefusedWithNothingChanged(mistakes, 2, true);
 }

@@ -14,6 +14,10 @@ namespace fs = std::filesystem;
 
 using Outcome = CommandOutcome;
 
+// The recorded parameters of a run of one effect of the test module: a sharpening on the background.
+const std::string kNarrowEdges = R"({"VRAL": {"VlLs": [{"Objc": ["VRA ", {"VRMd": {"TEXT": "Vireo Intake Sharpener 2"},
+    "VRSt": {"TEXT": "Sample Capture"}, "VRAc": {"TEXT": "Narrow Edges"}}]}]}})";
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,16 +80,32 @@ TEST_F(EngineTest, WithoutModulesTheRunEndsWithItsMessage)
 TEST_F(EngineTest, ARecordedRunIsWrittenBack)
 {
     Install(TEST_MODULE_DIR, "TestModule");
-    const Outcome run = PlayEngine(R"({"VRAL": {"VlLs": []}, "VRFl": {"bool": true}, "VRCM": {"bool": true},
-                                      "VRHE": {"bool": true}})");
+    std::string params = kNarrowEdges;
+    params.insert(params.size() - 1, R"(, "VRFl": {"bool": true}, "VRCM": {"bool": true}, "VRHE": {"bool": true})");
+    const Outcome run = PlayEngine(params);
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string recorded = FileText(root / "recorded.json");
-    EXPECT_NE(recorded.find("\"VRAL\": {\n          \"VlLs\": []"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("\"TEXT\": \"Narrow Edges\""), std::string::npos) << recorded;
     EXPECT_NE(recorded.find("\"VRHE\": {\n          \"bool\": true"), std::string::npos) << recorded;
     EXPECT_TRUE(fs::exists(root / "out.png"));
     // The user defaults were stored after the successful run.
     EXPECT_NE(FileText(root / "config" / "com.Norvane.Dozerid.json").find("\"MergeResults\": true"),
         std::string::npos);
+}
+
+TEST_F(EngineTest, ARunThatWouldApplyNoEffectIsRefused)
+{
+    Install(TEST_MODULE_DIR, "TestModule");
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"VRAL": {"VlLs": []}})", "The recorded run names no effect to apply."},
+        {R"({"VRAL": {"long": 3}})", "the list of effects (VRAL) is not a list"},
+    };
+    for (const auto& [params, message] : cases) {
+        const Outcome run = PlayEngine(params);
+        EXPECT_EQ(run.status, 1) << params;
+        EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(root / "out.png")) << params;
+    }
 }
 
 TEST_F(EngineTest, RecordedEntriesAreResolvedAndPlayed)
@@ -140,11 +160,11 @@ TEST_F(EngineTest, TheRunLogIsWrittenOnlyWhenItsFileExists)
 {
     Install(TEST_MODULE_DIR, "TestModule");
     const fs::path log = root / "home" / "Documents" / "DODadoroz-Log.txt";
-    ASSERT_EQ(PlayEngine(R"({"VRAL": {"VlLs": []}})").status, 0);
+    ASSERT_EQ(PlayEngine(kNarrowEdges).status, 0);
     EXPECT_FALSE(fs::exists(log)) << "the engine never creates the log";
 
     std::ofstream(log).close();
-    ASSERT_EQ(PlayEngine(R"({"VRAL": {"VlLs": []}})").status, 0);
+    ASSERT_EQ(PlayEngine(kNarrowEdges).status, 0);
     const std::string lines = FileText(log);
     for (const char* line : {"NV Dozerid entry: PS Photoshop/Do It",
              "Initial Image: 1.44 x 1.44 (100 ppi) 8-bit RGB", "  Module: Vireo Intake Sharpener 2",
@@ -153,7 +173,7 @@ TEST_F(EngineTest, TheRunLogIsWrittenOnlyWhenItsFileExists)
         EXPECT_NE(lines.find(line), std::string::npos) << line << "\n" << lines;
     EXPECT_EQ(lines.substr(0, 2), "20") << "lines start with their time stamp";
 
-    ASSERT_EQ(PlayEngine(R"({"VRAL": {"VlLs": []}})").status, 0);
+    ASSERT_EQ(PlayEngine(kNarrowEdges).status, 0);
     EXPECT_GT(FileText(log).size(), lines.size()) << "every run appends";
 }
 
@@ -176,7 +196,7 @@ TEST_F(EngineTest, TheRunLogEndsWithTheSaveTest)
     Install(TEST_MODULE_DIR, "TestModule");
     const fs::path log = root / "home" / "Documents" / "DODadoroz-Log.txt";
     std::ofstream(log).close();
-    ASSERT_EQ(PlayEngine(R"({"VRAL": {"VlLs": []}})").status, 0);
+    ASSERT_EQ(PlayEngine(kNarrowEdges).status, 0);
     const std::string saved = FileText(log);
     EXPECT_NE(saved.find("    Save test: success\n"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("Document Info"), std::string::npos) << saved;
@@ -185,7 +205,7 @@ TEST_F(EngineTest, TheRunLogEndsWithTheSaveTest)
     // A temporary folder that is a file makes the save test fail; the dump follows the exit line.
     std::ofstream(log).close();
     temporaryFolder = image;
-    ASSERT_EQ(PlayEngine(R"({"VRAL": {"VlLs": []}})").status, 0)
+    ASSERT_EQ(PlayEngine(kNarrowEdges).status, 0)
         << "the save test leaves the result as it was";
     const std::string failed = FileText(log);
     std::size_t at = 0;

@@ -1,3 +1,4 @@
+#include "CollectingLog.h"
 #include "Preferences.h"
 #include "TestFolder.h"
 #include "VireoParams.h"
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +160,81 @@ TEST_F(PreferencesTest, AnUnreadableFileIsKeptAsideAndTheDefaultsServe)
     EXPECT_EQ(FileText(kept.front()), "{\"Module\": \"Vireo Pal");
     EXPECT_TRUE(store.Write("Module", "Vireo Palette 2"));
     EXPECT_EQ(store.Read("Module", ""), "Vireo Palette 2");
+}
+
+// Runs `check` in a child process that cannot read a file of mode 000: one of another user
+// when the tests run as the superuser, who reads everything. The child's exit code is check's
+// count of failed expectations.
+int InChildThatCannotRead(const std::function<int()>& check)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(100);
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeverWrittenOverAndWarnedAboutOnce)
+{
+    const fs::path file = folder / "com.Norvane.Dozerid.json";
+    // A folder in the file's place: every read gives the default, writes are refused, one warning.
+    fs::create_directories(file / "inside");
+    {
+        CollectingLog log;
+        wxMacConfig store("Dozerid", "Norvane");
+        EXPECT_EQ(store.Read("Module", "default"), "default");
+        EXPECT_FALSE(store.Write("Module", "Vireo Palette 2"));
+        EXPECT_EQ(store.Read("Module", "default"), "default");
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("cannot be read (it is a folder)"), std::string::npos) << log.lines[0];
+    }
+    EXPECT_TRUE(fs::is_directory(file / "inside")) << "the folder is left as it is";
+    fs::remove_all(file);
+
+    // A file the user may not read: the other modules' choices in it stay.
+    const std::string choices = R"({"Modules": {"Vireo Palette 2": {"Last Set": "Toning"}}})";
+    std::ofstream(file) << choices;
+    fs::permissions(file, fs::perms::none);
+    fs::permissions(folder, fs::perms::all);
+    const int failures = InChildThatCannotRead([] {
+        wxLogNull quiet;
+        wxMacConfig store("Dozerid", "Norvane");
+        return (store.Read("Module", "default") != "default") + store.Write("Module", "Vireo Palette 2") * 2;
+    });
+    EXPECT_EQ(failures, 0) << "1: a value was read, 2: the file was written";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(FileText(file), choices);
+}
+
+TEST_F(PreferencesTest, AFileNestedFarDeeperThanPreferencesIsKeptAside)
+{
+    const fs::path file = folder / "com.Norvane.Dozerid.json";
+    const std::string deep = "{\"Modules\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    std::ofstream(file) << deep;
+    wxLogNull quiet;
+    wxMacConfig store("Dozerid", "Norvane");
+    EXPECT_EQ(store.Read("/Modules/A/Last Set", "default"), "default");
+    EXPECT_TRUE(store.Write("Module", "Vireo Palette 2"));
+    EXPECT_EQ(store.Read("Module", ""), "Vireo Palette 2");
+    std::size_t kept = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        kept += entry.path().filename().string().find(".unreadable-") != std::string::npos && FileText(entry.path()) == deep;
+    EXPECT_EQ(kept, 1u) << "the deep file is kept aside";
+}
+
+TEST_F(PreferencesTest, AReadOnlyFileStaysReadOnly)
+{
+    const fs::path file = folder / "com.Norvane.Dozerid.json";
+    std::ofstream(file) << "{}";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    wxMacConfig store("Dozerid", "Norvane");
+    EXPECT_TRUE(store.Write("Module", "Vireo Palette 2"));
+    EXPECT_EQ(store.Read("Module", ""), "Vireo Palette 2");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::group_read);
 }
 
 TEST_F(PreferencesTest, ConcurrentWritersAndCrashedWritesLoseNothing)

@@ -104,5 +104,58 @@ TEST(DescriptorJsonTest, BadJsonNamesTheField)
     }
 }
 
+// Objects within lists within objects, `levels` deep, with a number at the bottom.
+Json Nested(int levels)
+{
+    std::string text;
+    for (int level = 0; level < levels; ++level)
+        text += R"({"Lst ": {"VlLs": [{"Objc": ["null", )";
+    text += R"({"Wdth": {"long": 1}})";
+    for (int level = 0; level < levels; ++level)
+        text += "]}]}}";
+    return Json::parse(text);
+}
+
+TEST(DescriptorJsonTest, NestingIsBoundedWithAClearMessage)
+{
+    // Each level is a list and an object: 16 levels are 32 of lists and objects.
+    EXPECT_NO_THROW(DescriptorFromJson(Nested(16)));
+    for (const int levels : {17, 8000}) {
+        try {
+            DescriptorFromJson(Nested(levels));
+            ADD_FAILURE() << levels << " levels were accepted";
+        } catch (const DescriptorJsonError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("lists and objects are nested more than 32 levels deep"), std::string::npos)
+                << message.substr(0, 500);
+            EXPECT_EQ(message.find("descriptor.Lst .VlLs[0].Objc[1].Lst .VlLs[0]"), 0u) << message.substr(0, 500);
+        }
+    }
+}
+
+TEST(DescriptorJsonTest, KeysAndTagsInMessagesAreCutToALine)
+{
+    // A key of a million bytes: "x" and then "é" (two bytes each), whose value is refused.
+    std::string key = "x";
+    for (int i = 0; i < 499999; ++i)
+        key += "\xC3\xA9";
+    const std::pair<Json, std::string> cases[] = {
+        {Json {{key, {{"long", 1.5}}}}, "... (999999 bytes).long: must be an integer"},
+        {Json {{"Wdth", {{key, 1}}}}, "descriptor.Wdth: unknown type tag \""},
+    };
+    for (const auto& [json, message] : cases) {
+        try {
+            DescriptorFromJson(json);
+            ADD_FAILURE() << "accepted";
+        } catch (const DescriptorJsonError& error) {
+            const std::string text = error.what();
+            EXPECT_LT(text.size(), 200u) << text.substr(0, 300);
+            EXPECT_NE(text.find(message), std::string::npos) << text.substr(0, 300);
+            // Cut between characters: byte 80 is the second of an "é", so the first 79 bytes stay.
+            EXPECT_NE(text.find(key.substr(0, 79) + "... (999999 bytes)"), std::string::npos) << text.substr(0, 300);
+        }
+    }
+}
+
 } // namespace
 } // namespace platform

@@ -369,7 +369,28 @@ Bytes Compressed(const Bytes& bytes)
     return compressed;
 }
 
+Bytes WithFrameSize(Bytes jpeg, uint16_t width, uint16_t height)
+{
+    // Marker segments from after the start of image: FF, marker, 16-bit length; baseline or
+    // progressive frame headers hold precision, height and width.
+    for (std::size_t at = 2; at + 9 < jpeg.size(); at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3])) {
+        if (jpeg[at + 1] == 0xC0 || jpeg[at + 1] == 0xC2) {
+            jpeg[at + 5] = static_cast<uint8_t>(height >> 8);
+            jpeg[at + 6] = static_cast<uint8_t>(height);
+            jpeg[at + 7] = static_cast<uint8_t>(width >> 8);
+            jpeg[at + 8] = static_cast<uint8_t>(width);
+            return jpeg;
+        }
+    }
+    throw std::runtime_error("no frame header in the JPEG");
+}
+
 Bytes PlainPng(uint32_t width, uint32_t height, const Bytes& profile)
+{
+    return GrayPng(width, height, Compressed({0, 0}), profile);
+}
+
+Bytes GrayPng(uint32_t width, uint32_t height, const Bytes& imageData, const Bytes& profile)
 {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes header;
@@ -384,7 +405,7 @@ Bytes PlainPng(uint32_t width, uint32_t height, const Bytes& profile)
         chunk.insert(chunk.end(), compressed.begin(), compressed.end());
         AppendChunk(png, "iCCP", chunk);
     }
-    AppendChunk(png, "IDAT", Compressed({0, 0}));
+    AppendChunk(png, "IDAT", imageData);
     AppendChunk(png, "IEND", {});
     return png;
 }

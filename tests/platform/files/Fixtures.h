@@ -36,6 +36,12 @@ void WriteFile(const std::string& path, const Bytes& bytes);
 // for 1 x 1, a header claiming more than the data for anything larger (which a reader that
 // checks the size first refuses without decoding). With a profile, an iCCP chunk carries it.
 Bytes PlainPng(uint32_t width, uint32_t height, const Bytes& profile = {});
+// An 8-bit gray PNG like PlainPng whose image data chunk holds `imageData` as it is: deflated
+// rows (each a filter byte and its samples), or anything else.
+Bytes GrayPng(uint32_t width, uint32_t height, const Bytes& imageData, const Bytes& profile = {});
+
+// The JPEG with its frame header saying width x height, whatever its data holds.
+Bytes WithFrameSize(Bytes jpeg, uint16_t width, uint16_t height);
 
 // TIFF structures (EXIF blocks, small TIFF files) laid out from IFDs and their entries.
 // Entries are written in ascending tag order, as TIFF requires.

@@ -19,6 +19,19 @@ using fixtures::Bytes;
 using platform::ColorMode;
 using platform::Document;
 
+Bytes FirstPart(const Bytes& bytes, std::size_t size)
+{
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
+// The file's messages while it is opened.
+std::vector<std::string> WarningsOpening(const std::string& path)
+{
+    std::vector<std::string> warnings;
+    platform::OpenImage(path, [&](const std::string& warning) { warnings.push_back(warning); });
+    return warnings;
+}
+
 TEST(OpenImage, DescribesTheFileItOpened)
 {
     const struct {
@@ -205,7 +218,9 @@ TEST(OpenImage, RefusesFilesWithTheFileAndTheReason)
             [](const std::string& path) { fixtures::WriteFile(path, fixtures::PlainPng(40000, 1)); }, "too large"},
         {"too many pixels, refused before decoding", "huge.png",
             [](const std::string& path) { fixtures::WriteFile(path, fixtures::PlainPng(30000, 30000)); },
-            "too large (30000 x 30000 pixels; at most 30000 pixels on a side and 250 megapixels)"},
+            // 30000 x 30000 pixels at 75 bytes each: 67.5 GB; 8 GiB / 75 bytes: 114.5 million pixels.
+            "too large (30000 x 30000 pixels; at most 30000 pixels on a side and 114 megapixels: effects hold "
+            "about 75 bytes per pixel, so this picture would need 68 GB of memory)"},
         {"another image format", "native.v",
             [](const std::string& path) {
                 fixtures::WriteImage(path, fixtures::Pattern(2, 2, 3, 8, false), false);
@@ -225,6 +240,91 @@ TEST(OpenImage, RefusesFilesWithTheFileAndTheReason)
             EXPECT_NE(message.find(path), std::string::npos) << message;
             EXPECT_NE(message.find(test.reason), std::string::npos) << message;
         }
+    }
+}
+
+TEST(OpenImage, FilesHoldingFarLessDataThanTheirSizeAreRefusedBeforeDecoding)
+{
+    fixtures::ScratchFolder folder;
+    const std::string sample = folder.Path("sample.jpg");
+    fixtures::WriteImage(sample, fixtures::Pattern(16, 16, 1, 8, false), true);
+    const std::string photo = folder.Path("photo.png");
+    fixtures::WriteImage(photo, fixtures::Pattern(64, 64, 3, 8, false), false);
+    const struct {
+        const char* name;
+        const char* file;
+        Bytes bytes;
+        const char* reason;
+    } cases[] = {
+        // Deflate makes at most 1032 bytes of one: 8000 rows of a filter byte and 10000 samples
+        // need 8000 x 10001 / 1032 = 77527.1 bytes.
+        {"a PNG of a few bytes", "claims.png", fixtures::PlainPng(10000, 8000),
+            "where 10000 x 8000 pixels need at least 77527 bytes"},
+        // One gray component: 1125 x 1125 blocks of 8 x 8 pixels, at least a bit each: 158203.1 bytes.
+        {"a JPEG of 16 x 16 pixels", "claims.jpg", fixtures::WithFrameSize(fixtures::ReadFile(sample), 9000, 9000),
+            "where 9000 x 9000 pixels need at least 158204 bytes"},
+        {"a PNG cut inside its image data", "cut.png",
+            FirstPart(fixtures::ReadFile(photo), fixtures::ReadFile(photo).size() * 6 / 10),
+            "the file ends before its pixel data does"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string path = folder.Path(test.file);
+        fixtures::WriteFile(path, test.bytes);
+        for (const auto& open : {platform::OpenImage, platform::OpenImageHeader}) {
+            try {
+                open(path, nullptr);
+                ADD_FAILURE() << "opened";
+            } catch (const platform::FileError& error) {
+                const std::string message = error.what();
+                EXPECT_NE(message.find("damaged or truncated image file ("), std::string::npos) << message;
+                EXPECT_NE(message.find(test.reason), std::string::npos) << message;
+            }
+        }
+    }
+}
+
+TEST(OpenImage, TheHeaderAloneGivesTheFactsWithoutDecoding)
+{
+    // Enough image data for 300 x 200 pixels, but not deflate: decoding fails, the header reads.
+    fixtures::ScratchFolder folder;
+    const std::string path = folder.Path("undecodable.png");
+    fixtures::WriteFile(path, fixtures::GrayPng(300, 200, Bytes(2000, 0x55)));
+
+    const Document header = platform::OpenImageHeader(path);
+    EXPECT_EQ(header.format, "PNG");
+    EXPECT_EQ(header.content.mode, ColorMode::Grayscale);
+    EXPECT_EQ(header.content.depth, 8);
+    EXPECT_EQ(header.content.width, 300);
+    EXPECT_EQ(header.content.height, 200);
+    ASSERT_EQ(header.content.layers.size(), 1u);
+    EXPECT_TRUE(header.content.layers.front().background);
+    EXPECT_EQ(header.content.layers.front().pixels, nullptr) << "nothing was decoded";
+
+    EXPECT_THROW(platform::OpenImage(path), platform::FileError);
+}
+
+TEST(OpenImage, SaysWhenOnlyTheFirstPageOfAFileIsOpened)
+{
+    fixtures::ScratchFolder folder;
+    platform::EnsureVips();
+    for (const char* file : {"pages.tif", "frames.webp"}) {
+        SCOPED_TRACE(file);
+        // Three pages of 4 x 2 pixels, stacked as libvips keeps them; each of another grey, as
+        // animations merge frames that are alike.
+        std::vector<uint8_t> samples(4 * 6 * 3);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<uint8_t>(i / (4 * 2 * 3) * 80);
+        platform::VipsImagePtr image(
+            vips_image_new_from_memory_copy(samples.data(), samples.size(), 4, 6, 3, VIPS_FORMAT_UCHAR));
+        image->Type = VIPS_INTERPRETATION_sRGB;
+        vips_image_set_int(image.get(), VIPS_META_PAGE_HEIGHT, 2);
+        const std::string path = folder.Path(file);
+        ASSERT_EQ(vips_image_write_to_file(image.get(), path.c_str(), nullptr), 0) << platform::TakeVipsError();
+
+        const std::vector<std::string> warnings = WarningsOpening(path);
+        EXPECT_EQ(warnings, std::vector<std::string> {"it has 3 pages or frames; only the first is used"});
+        EXPECT_EQ(platform::OpenImage(path).content.height, 2);
     }
 }
 

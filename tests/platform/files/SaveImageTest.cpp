@@ -1,11 +1,13 @@
 #include "ImageFile.h"
 
 #include "Fixtures.h"
+#include "ReplaceFile.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -240,6 +242,45 @@ TEST(SaveImage, AFolderWithoutWritePermissionLeavesTheExistingFileIntact)
     ExpectFailedSave(
         Uniform(ColorMode::RGB, {1, 2, 3}, false), path, "permission denied", folder, {"photo.png"});
     EXPECT_EQ(fixtures::ReadFile(path), (Bytes {'o', 'l', 'd'}));
+}
+
+TEST(SaveImage, AnOutputThatIsALinkStaysALinkToTheSavedFile)
+{
+    namespace fs = std::filesystem;
+    fixtures::ScratchFolder folder;
+    fs::create_directory(folder.Path("pictures"));
+    const std::string target = folder.Path("pictures/target.png");
+    fixtures::WriteFile(target, {'o', 'l', 'd'});
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // A link to a link to the file, the first relative to its folder.
+    fs::create_symlink("pictures/target.png", folder.Path("link.png"));
+    fs::create_symlink(folder.Path("link.png"), folder.Path("chain.png"));
+
+    platform::SaveImage(Uniform(ColorMode::RGB, {0, 0, 0}, false), folder.Path("chain.png"));
+    EXPECT_TRUE(fs::is_symlink(folder.Path("chain.png")));
+    EXPECT_TRUE(fs::is_symlink(folder.Path("link.png")));
+    EXPECT_EQ(fixtures::ReadImage(target).width, 16);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string> {"chain.png", "link.png", "pictures"}));
+}
+
+TEST(SaveImage, BeingStoppedWhileWritingLeavesNoPartialFile)
+{
+    // Forked where it stands ("fast"), so that the child writes into this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        fixtures::ScratchFolder folder;
+        const std::string path = folder.Path("photo.png");
+        EXPECT_EXIT(platform::ReplaceFile(path,
+                        [signal](const std::string& temporaryPath) {
+                            std::ofstream(temporaryPath) << "half a picture";
+                            raise(signal);
+                        }),
+            ::testing::KilledBySignal(signal), "");
+        EXPECT_EQ(folder.Names(), std::vector<std::string> {}) << "the partial file is gone";
+    }
 }
 
 } // namespace

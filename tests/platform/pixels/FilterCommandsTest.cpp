@@ -279,6 +279,35 @@ TEST_F(FilterTest, MedianTakesTheMiddleOfTheSquare)
     }
 }
 
+TEST_F(FilterTest, MedianOfAPictureSmallerThanItsWindowRepeatsTheBorder)
+{
+    for (const int depth : {8, 16}) {
+        const int unit = depth == 16 ? 257 : 1;
+        // 10 20 30 over 40 50 60.
+        const auto rows = [unit](int x, int y, int) { return 10 * (1 + x + 3 * y) * unit; };
+        const struct {
+            int radius;
+            int x, y;
+            int median;
+        } cases[] = {
+            // Columns 0 0 0 1 2 and rows 0 0 1 1 1 around (0, 1): 10 x6, 20 x2, 30 x2, 40 x9, ...;
+            // the 13th of 25 is 40.
+            {2, 0, 1, 40},
+            // Columns 0 0 1 2 2 and rows 0 0 0 1 1 around (1, 0): 10 x6, 20 x3, 30 x6, ...: 30.
+            {2, 1, 0, 30},
+            // 201 x 201 around (0, 0): columns 0, 1 and 2 count 101, 1 and 99, rows 0 and 1 count
+            // 101 and 100; 10, 20 and 30 take places 1 to 20301, and the middle is place 20201: 30.
+            {100, 0, 0, 30},
+        };
+        for (const auto& test : cases) {
+            Add(MakeDocument(3, 2, ColorMode::Grayscale, depth, rows));
+            ASSERT_EQ(Play("Mdn ", Radius(test.radius)), piNoErr) << "radius " << test.radius;
+            EXPECT_EQ(TargetLevels()[static_cast<std::size_t>(test.y * 3 + test.x)], test.median * unit)
+                << "radius " << test.radius << " at " << test.x << ", " << test.y << ", " << depth << " bits";
+        }
+    }
+}
+
 TEST_F(FilterTest, FiltersChangeOnlyTheSelectionAndSoftlyAtItsEdge)
 {
     // Rows 0, 1 and 2 are selected fully, a quarter and not at all; every row holds the same step.
