@@ -3,6 +3,7 @@
 #include "FailureText.h"
 #include "ImageFile.h"
 #include "NameSuggestions.h"
+#include "ParallelApply.h"
 #include "RecordedActions.h"
 #include "Session.h"
 #include "Subcommands.h"
@@ -199,6 +200,8 @@ int RunList(const CommandLine& line)
 
 int RunApply(const CommandLine& line)
 {
+    if (IsBatchApply(line))
+        return RunBatchApply(line);
     if (line.operands.empty())
         throw UsageError("apply needs at least one image");
     const std::string output = line.Value("-o");
