@@ -40,7 +40,8 @@ void AddFolder(const fs::path& top, const fs::path& leaveOut, std::vector<InputP
             if (Hidden(path) || SameFolder(path, leaveOut))
                 entry.disable_recursion_pending();
         } else if (!Hidden(path) && HasPictureExtension(path) && entry->is_regular_file(error)) {
-            pictures.push_back({path.string(), path.parent_path().lexically_relative(top).string()});
+            const fs::path folder = path.parent_path().lexically_relative(top);
+            pictures.push_back({path.string(), folder == "." ? "" : folder.string()});
         }
     }
     if (error)
