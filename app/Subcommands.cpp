@@ -213,7 +213,7 @@ std::string HelpText(const std::string& command)
                "applied), with their preview, resize type and message.\n"
             + common;
     if (command == "apply")
-        return "usage: dozerid apply IMAGE... -o OUT [--module M --set S --effect E | --batch "
+        return "usage: dozerid apply IMAGE|FOLDER... -o OUT [--module M --set S --effect E | --batch "
                "NAME|FILE.vrs]\n"
                "                     [--resize SIZE] [--mask show|hide] [--merge] [--layers] [--record "
                "ACTION.json]\n"
@@ -229,6 +229,17 @@ std::string HelpText(const std::string& command)
                "  --layers            keep the layers (saves OpenRaster, .ora)\n"
                "  --record FILE       write the run's recorded action, for dozerid replay on other images\n"
                "  --dialog            choose in the dialog (needs a display); a named effect is preselected\n"
+               "\nBatches: several pictures, folders (searched below) or a list are applied each by a worker\n"
+               "process of its own; results already there are skipped, so a stopped run is resumed by the\n"
+               "same command. A summary ends the run; the exit status is 1 when any picture failed.\n"
+               "  --jobs N            pictures at once (default: the cores this process may use)\n"
+               "  --memory SIZE       memory the workers take together, such as 8G (default: what is free);\n"
+               "                      a picture that needs more than is free waits for running ones\n"
+               "  --list FILE         pictures and folders to apply to, one a line (- reads standard input)\n"
+               "  --name PATTERN      the results' names under OUT from {dir} (the picture's subfolder),\n"
+               "                      {name} and {ext}; default {dir}/{name}.{ext}\n"
+               "  --shard I/N         only part I of N of the sorted list, for array jobs on many machines\n"
+               "  --overwrite         apply again where a result is there\n"
             + common;
     if (command == "replay")
         return "usage: dozerid replay ACTION.json IMAGE -o OUT\n\n"
