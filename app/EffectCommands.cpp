@@ -200,8 +200,8 @@ int RunList(const CommandLine& line)
 
 int RunApply(const CommandLine& line)
 {
-    if (IsBatchApply(line))
-        return RunBatchApply(line);
+    if (IsBatchRun(line))
+        return RunBatch(line);
     if (line.operands.empty())
         throw UsageError("apply needs at least one image");
     const std::string output = line.Value("-o");

@@ -66,6 +66,13 @@ bool Complete(const std::string& target)
     return fs::is_regular_file(target, error) && fs::file_size(target, error) > 0 && !error;
 }
 
+// The operands that name pictures and folders: a replay's first operand is its recording.
+std::vector<std::string> PictureOperands(const CommandLine& line)
+{
+    const std::size_t recording = line.command == "replay" && !line.operands.empty() ? 1 : 0;
+    return {line.operands.begin() + static_cast<std::ptrdiff_t>(recording), line.operands.end()};
+}
+
 // A path the worker's command line reads as an operand, even when it starts with "-".
 std::string AsOperand(const std::string& path)
 {
@@ -75,7 +82,7 @@ std::string AsOperand(const std::string& path)
 std::vector<std::string> WorkerArguments(
     const CommandLine& line, const std::string& input, const std::string& target, const std::string& record)
 {
-    std::vector<std::string> arguments {"apply"};
+    std::vector<std::string> arguments {line.command};
     for (const auto& [option, value] : line.values) {
         if (!kBatchValues.contains(option))
             arguments.insert(arguments.end(), {option, value});
@@ -86,7 +93,10 @@ std::vector<std::string> WorkerArguments(
     }
     if (!record.empty())
         arguments.insert(arguments.end(), {"--record", record});
-    arguments.insert(arguments.end(), {"-o", AsOperand(target), AsOperand(input)});
+    arguments.insert(arguments.end(), {"-o", AsOperand(target)});
+    if (line.command == "replay")
+        arguments.push_back(AsOperand(line.operands[0]));
+    arguments.push_back(AsOperand(input));
     return arguments;
 }
 
@@ -101,13 +111,14 @@ struct Plan {
 Plan PlanResults(const CommandLine& line, const std::string& output)
 {
     const std::string list = line.Value("--list");
-    std::vector<InputPicture> pictures = ExpandInputs(line.operands, list, output);
+    const std::vector<std::string> operands = PictureOperands(line);
+    std::vector<InputPicture> pictures = ExpandInputs(operands, list, output);
     if (pictures.empty())
         throw std::runtime_error("no pictures to apply to: the folders and lists given hold no .png, .jpg, .jpeg, "
                                  ".tif, .tiff or .webp files");
     const bool namedPattern = !line.Value("--name").empty();
-    const bool folderOutput = namedPattern || !list.empty() || line.operands.size() != 1
-        || fs::is_directory(line.operands[0]) || fs::is_directory(output);
+    const bool folderOutput = namedPattern || !list.empty() || operands.size() != 1 || fs::is_directory(operands[0])
+        || fs::is_directory(output);
     const NamePattern pattern(namedPattern ? line.Value("--name") : kDefaultNamePattern);
     const bool layers = line.Flag("--layers");
 
@@ -379,31 +390,37 @@ private:
 
 } // namespace
 
-bool IsBatchApply(const CommandLine& line)
+bool IsBatchRun(const CommandLine& line)
 {
     static const char* const kBatchOptions[] = {"--jobs", "--shard", "--list", "--name", "--memory"};
     bool batchOptions = line.Flag("--overwrite");
     for (const char* option : kBatchOptions)
         batchOptions = batchOptions || !line.Value(option).empty();
-    const bool folders = std::ranges::any_of(line.operands, [](const std::string& operand) { return fs::is_directory(operand); });
+    const std::vector<std::string> operands = PictureOperands(line);
+    const bool folders = std::ranges::any_of(operands, [](const std::string& operand) { return fs::is_directory(operand); });
     if (line.dialog) {
         if (batchOptions || folders)
             throw UsageError("--dialog chooses the effect for one picture at a time; it does not go with folders, "
                              "--jobs, --shard, --list, --name, --overwrite or --memory");
         return false;
     }
-    return batchOptions || folders || line.operands.size() > 1;
+    return batchOptions || folders || operands.size() > 1;
 }
 
-int RunBatchApply(const CommandLine& line)
+int RunBatch(const CommandLine& line)
 {
     const std::string output = line.Value("-o");
     if (output.empty())
         throw UsageError("apply needs -o OUT: a file for one image, a folder for several");
-    if (line.operands.empty() && line.Value("--list").empty())
-        throw UsageError("apply needs at least one image, folder or --list");
-    // Options that do not fit together are refused before the pictures are looked for.
-    ApplyRequest(line);
+    const bool replay = line.command == "replay";
+    if (PictureOperands(line).empty() && line.Value("--list").empty())
+        throw UsageError(line.command + " needs " + (replay ? "a recording and " : "")
+            + "at least one image, folder or --list");
+    // What does not fit together or cannot be read is refused before the pictures are looked for.
+    if (replay)
+        platform::ReadRecordedActions(line.operands[0]);
+    else
+        ApplyRequest(line);
     JobsOption(line);
     Shard::Parse(line.Value("--shard", "1/1"));
     if (!line.Value("--memory").empty())

@@ -2,6 +2,7 @@
 
 #include "DescriptorJson.h"
 #include "FailureText.h"
+#include "ParallelApply.h"
 #include "Properties.h"
 #include "RecordedActions.h"
 #include "Session.h"
@@ -167,6 +168,8 @@ int RunPlay(const CommandLine& line)
 
 int RunReplay(const CommandLine& line)
 {
+    if (IsBatchRun(line))
+        return RunBatch(line);
     RequireOperands(line, 2, true);
     const std::vector<RecordedStep> steps = ReadRecordedActions(line.operands[0]);
     Session session(line);
@@ -242,9 +245,11 @@ std::string HelpText(const std::string& command)
                "  --overwrite         apply again where a result is there\n"
             + common;
     if (command == "replay")
-        return "usage: dozerid replay ACTION.json IMAGE -o OUT\n\n"
+        return "usage: dozerid replay ACTION.json IMAGE|FOLDER... -o OUT\n\n"
                "Opens IMAGE, plays the recorded steps of ACTION.json without dialogs, and saves the image to "
                "OUT.\n"
+               "Several pictures, folders and lists are replayed as batches, with the options of dozerid apply\n"
+               "--help for them: --jobs, --memory, --list, --name, --shard and --overwrite.\n"
             + common;
     return "usage: dozerid COMMAND [OPTIONS]\n\n"
            "Commands:\n"

@@ -244,6 +244,26 @@ TEST_F(BatchApplyTest, ARunLikeTheFirstRecordsTheFirstPictureWrittenAndEveryPict
     EXPECT_EQ(FilesBelow(scratch.Path("out")), (std::vector<std::string> {"a.png", "b.png", "c.png"}));
 }
 
+TEST_F(BatchApplyTest, ARecordingIsReplayedOverAFolderAsOnEachPictureAlone)
+{
+    const std::string first = Picture("in/a.png", 100);
+    const std::string second = Picture("in/sub/b.png", 110);
+    const std::string recording = scratch.Path("warm.json");
+    ASSERT_EQ(Dozerid("apply " + first + " -o " + scratch.Path("recorded.png") + " --record " + recording + kWarmLight).status, 0);
+
+    const Outcome run = Dozerid("replay " + recording + " " + scratch.Path("in") + " -o " + scratch.Path("out") + " --jobs 2");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "dozerid: 2 written, 0 skipped (written before), 0 failed\n")) << run.output;
+    for (const auto& [picture, result] : {std::pair {first, "out/a.png"}, std::pair {second, "out/sub/b.png"}}) {
+        const Outcome alone = Dozerid("replay " + recording + " " + picture + " -o " + scratch.Path("alone.png"));
+        ASSERT_EQ(alone.status, 0) << alone.output;
+        EXPECT_TRUE(fixtures::ReadFile(scratch.Path(result)) == fixtures::ReadFile(scratch.Path("alone.png"))) << result;
+    }
+    const Outcome damaged = Dozerid("replay " + scratch.Path("in/a.png") + " " + scratch.Path("in") + " -o " + scratch.Path("none"));
+    EXPECT_EQ(damaged.status, 1) << damaged.output;
+    EXPECT_FALSE(fs::exists(scratch.Path("none"))) << "refused before any work";
+}
+
 TEST_F(BatchApplyTest, BatchesThatCannotWorkAreRefusedBeforeAnyWork)
 {
     const std::string picture = Picture("in/a.png", 60);
