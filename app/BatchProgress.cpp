@@ -92,7 +92,8 @@ void BatchProgress::Redraw()
     if (!terminal)
         return;
     const std::string text = BarText();
-    const int width = std::max(kNarrowestBar, TerminalColumns() - static_cast<int>(text.size()) - 3);
+    // Two columns stay free for the "^C" a terminal echoes.
+    const int width = std::max(kNarrowestBar, TerminalColumns() - static_cast<int>(text.size()) - 5);
     const auto filled = total == 0 ? width : static_cast<int>(static_cast<double>(width) * done / total);
     std::cout << kClearLine << "[" << std::string(filled, '#') << std::string(width - filled, '-') << "]" << text
               << std::flush;
