@@ -28,6 +28,7 @@ case $pictures in
   *) set -- "$pictures" "$@" ;;
 esac
 
+: "${SLURM_ARRAY_TASK_ID:?is not set: submit the script as a job array, sbatch --array=1-N}"
 part=$((SLURM_ARRAY_TASK_ID - SLURM_ARRAY_TASK_MIN + 1))
 exec "${DOZERID:-dozerid}" apply --shard "$part/$SLURM_ARRAY_TASK_COUNT" --jobs "${SLURM_CPUS_PER_TASK:-1}" \
   -o "$output" "$@"
