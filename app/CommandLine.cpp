@@ -7,8 +7,9 @@
 CommandLine CommandLine::Parse(int argc, char** argv)
 {
     static const std::set<std::string> kWithValue = {"--plugins", "--host-version", "-o", "--params",
-        "--record", "--module", "--set", "--effect", "--batch", "--resize", "--mask"};
-    static const std::set<std::string> kFlags = {"--merge", "--layers"};
+        "--record", "--module", "--set", "--effect", "--batch", "--resize", "--mask", "--jobs", "--shard", "--list",
+        "--name", "--memory"};
+    static const std::set<std::string> kFlags = {"--merge", "--layers", "--overwrite"};
     CommandLine line;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {

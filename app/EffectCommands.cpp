@@ -4,6 +4,7 @@
 #include "FailureText.h"
 #include "ImageFile.h"
 #include "NameSuggestions.h"
+#include "ParallelApply.h"
 #include "RecordedActions.h"
 #include "ReplaceFile.h"
 #include "Session.h"
@@ -208,6 +209,8 @@ int RunList(const CommandLine& line)
 
 int RunApply(const CommandLine& line)
 {
+    if (IsBatchRun(line))
+        return RunBatch(line);
     if (line.operands.empty())
         throw UsageError("apply needs at least one image");
     const std::string output = line.Value("-o");

@@ -4,6 +4,7 @@
 #include "EchoedText.h"
 #include "FailureText.h"
 #include "ImageFile.h"
+#include "ParallelApply.h"
 #include "Properties.h"
 #include "RecordedActions.h"
 #include "ReplaceFile.h"
@@ -182,6 +183,8 @@ int RunPlay(const CommandLine& line)
 
 int RunReplay(const CommandLine& line)
 {
+    if (IsBatchRun(line))
+        return RunBatch(line);
     RequireOperands(line, 2, true);
     CheckOutputs(line);
     const std::vector<RecordedStep> steps = ReadRecordedActions(line.operands[0]);
@@ -231,7 +234,7 @@ std::string HelpText(const std::string& command)
                "applied), with their preview, resize type and message.\n"
             + common;
     if (command == "apply")
-        return "usage: dozerid apply IMAGE... -o OUT [--module M --set S --effect E | --batch "
+        return "usage: dozerid apply IMAGE|FOLDER... -o OUT [--module M --set S --effect E | --batch "
                "NAME|FILE.vrs]\n"
                "                     [--resize SIZE] [--mask show|hide] [--merge] [--layers] [--record "
                "ACTION.json]\n"
@@ -251,11 +254,24 @@ std::string HelpText(const std::string& command)
                "  --layers            keep the layers (saves OpenRaster, .ora)\n"
                "  --record FILE       write the run's recorded action, for dozerid replay on other images\n"
                "  --dialog            choose in the dialog (needs a display); a named effect is preselected\n"
+               "\nBatches: several pictures, folders (searched below) or a list are applied each by a worker\n"
+               "process of its own; results already there are skipped, so a stopped run is resumed by the\n"
+               "same command. A summary ends the run; the exit status is 1 when any picture failed.\n"
+               "  --jobs N            pictures at once (default: the cores this process may use)\n"
+               "  --memory SIZE       memory the workers take together, such as 8G (default: what is free);\n"
+               "                      a picture that needs more than is free waits for running ones\n"
+               "  --list FILE         pictures and folders to apply to, one a line (- reads standard input)\n"
+               "  --name PATTERN      the results' names under OUT from {dir} (the picture's subfolder),\n"
+               "                      {name} and {ext}; default {dir}/{name}.{ext}\n"
+               "  --shard I/N         only part I of N of the sorted list, for array jobs on many machines\n"
+               "  --overwrite         apply again where a result is there\n"
             + common;
     if (command == "replay")
-        return "usage: dozerid replay ACTION.json IMAGE -o OUT\n\n"
+        return "usage: dozerid replay ACTION.json IMAGE|FOLDER... -o OUT\n\n"
                "Opens IMAGE, plays the recorded steps of ACTION.json without dialogs, and saves the image to "
                "OUT.\n"
+               "Several pictures, folders and lists are replayed as batches, with the options of dozerid apply\n"
+               "--help for them: --jobs, --memory, --list, --name, --shard and --overwrite.\n"
             + common;
     return "usage: dozerid COMMAND [OPTIONS]\n\n"
            "Commands:\n"

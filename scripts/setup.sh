@@ -12,6 +12,7 @@ packages="
   xvfb xauth
   gimp libgimp2.0-dev libgexiv2-dev xdotool unzip
   libgtest-dev libgmock-dev libbenchmark-dev
+  slurm-wlm munge parallel
 "
 
 missing=""
@@ -32,6 +33,13 @@ fi
 
 echo "setup: installing$missing"
 export DEBIAN_FRONTEND=noninteractive
+# The packages' daemons (MUNGE, Slurm) are not started: nothing here uses them as services, and
+# without a configuration they would fail the install. The Slurm test starts its own.
+if [ ! -e /usr/sbin/policy-rc.d ]; then
+  printf '#!/bin/sh\nexit 101\n' >/usr/sbin/policy-rc.d
+  chmod 755 /usr/sbin/policy-rc.d
+  trap 'rm -f /usr/sbin/policy-rc.d' EXIT
+fi
 apt-get update -q
 # shellcheck disable=SC2086
 apt-get install -y -q --no-install-recommends $missing

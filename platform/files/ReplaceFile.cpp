@@ -3,6 +3,8 @@
 #include "FileError.h"
 #include "PartialFiles.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +21,9 @@ namespace platform {
 namespace {
 
 constexpr int kNameAttempts = 100;
+// A temporary file is named ".<target>.partial-<8 hex digits>", hidden beside its target.
+constexpr std::string_view kTemporaryMark = ".partial-";
+constexpr std::size_t kSuffixDigits = 8;
 
 [[noreturn]] void Fail(const char* what, int error)
 {
@@ -34,9 +40,9 @@ public:
         int error = 0;
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
             char suffix[16];
-            std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+            std::snprintf(suffix, sizeof suffix, "%0*x", static_cast<int>(kSuffixDigits), static_cast<unsigned>(random()));
             std::string name = ".";
-            name.append(target.filename().string()).append(".partial-").append(suffix);
+            name.append(target.filename().string()).append(kTemporaryMark).append(suffix);
             path = (folder / name).string();
             descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (descriptor >= 0) {
@@ -119,6 +125,18 @@ void CheckReplaceable(const std::string& action, const std::string& path)
             reason == EROFS ? "the folder is on a read-only file system"
                             : "the folder \"" + folder.string() + "\" cannot be written to (" + SystemReason(reason) + ")");
     }
+}
+
+std::string ReplacedName(const std::string& name)
+{
+    const std::size_t mark = name.size() - std::min(name.size(), kTemporaryMark.size() + kSuffixDigits);
+    if (mark < 2 || name[0] != '.' || name.compare(mark, kTemporaryMark.size(), kTemporaryMark) != 0)
+        return "";
+    for (std::size_t i = mark + kTemporaryMark.size(); i < name.size(); ++i) {
+        if (std::isxdigit(static_cast<unsigned char>(name[i])) == 0)
+            return "";
+    }
+    return name.substr(1, mark - 1);
 }
 
 void ReplaceFile(const std::string& path, const std::function<void(const std::string& temporaryPath)>& write)

@@ -23,4 +23,9 @@ void CheckReplaceable(const std::string& action, const std::string& path);
 
 void ReplaceFile(const std::string& path, const std::function<void(const std::string& temporaryPath)>& write);
 
+// The name of the file that a temporary file of ReplaceFile called `name` was to become, or ""
+// when `name` is no such file's. A writer killed before it could remove its temporary file
+// leaves one; whoever knows that no writer of the target is at work may remove it.
+std::string ReplacedName(const std::string& name);
+
 } // namespace platform
