@@ -335,7 +335,7 @@ Image Pattern(int width, int height, int bands, int depth, bool alpha)
         for (int x = 0; x < width; ++x) {
             for (int band = 0; band < bands; ++band) {
                 const int i = (y * width + x) * bands + band;
-                int value = (i * 7919 + band * 104729) % (max + 1);
+                int value = static_cast<int>((static_cast<long long>(i) * 7919 + band * 104729) % (max + 1));
                 if (i < bands)
                     value = 0;
                 else if (i < 2 * bands)
