@@ -25,7 +25,7 @@ void CollectExiv2Message(int, const char* text)
     if (collector == nullptr)
         return;
     std::string message(text);
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ' || message.back() == '.'))
         message.pop_back();
     collector->texts.push_back(std::move(message));
 }

@@ -220,19 +220,25 @@ TEST(Metadata, SavingKeepsExifXmpIptcAndProfileWithTheChangedFieldsUpToDate)
         const std::string path = folder.Path(conversion.name);
         platform::SaveImage(document, path);
 
+        const std::string iptcKeywords = conversion.iptc ? "harbour, boats" : "(absent)";
+        const std::string iptcCopyright = conversion.iptc ? kRights : "(absent)";
+        const std::pair<const char*, std::string> written[] = {
+            {"Exif.Image.Make", "Canon"},
+            {"Exif.Image.Model", "Canon EOS 350D DIGITAL"},
+            {"Exif.Photo.ExposureTime", "1/80"},
+            {"Exif.Photo.PixelXDimension", "12"},
+            {"Exif.Photo.PixelYDimension", "8"},
+            {"Exif.Image.Orientation", "1"},
+            {"Exif.Image.XResolution", "240/1"},
+            {"Exif.Image.Software", "Dozerid"},
+            {"Exif.Thumbnail.JPEGInterchangeFormat", "(absent)"}, // a thumbnail of the picture before the run
+            {"Xmp.dc.rights", std::string("lang=\"x-default\" ") + kRights},
+            {"Iptc.Application2.Keywords", iptcKeywords},
+            {"Iptc.Application2.Copyright", iptcCopyright},
+        };
         const auto tags = Tags(path);
-        EXPECT_EQ(Value(tags, "Exif.Image.Make"), "Canon");
-        EXPECT_EQ(Value(tags, "Exif.Image.Model"), "Canon EOS 350D DIGITAL");
-        EXPECT_EQ(Value(tags, "Exif.Photo.ExposureTime"), "1/80");
-        EXPECT_EQ(Value(tags, "Exif.Photo.PixelXDimension"), "12");
-        EXPECT_EQ(Value(tags, "Exif.Photo.PixelYDimension"), "8");
-        EXPECT_EQ(Value(tags, "Exif.Image.Orientation"), "1");
-        EXPECT_EQ(Value(tags, "Exif.Image.XResolution"), "240/1");
-        EXPECT_EQ(Value(tags, "Exif.Image.Software"), "Dozerid");
-        EXPECT_EQ(Value(tags, "Exif.Thumbnail.JPEGInterchangeFormat"), "(absent)") << "a stale thumbnail";
-        EXPECT_EQ(Value(tags, "Xmp.dc.rights"), std::string("lang=\"x-default\" ") + kRights);
-        EXPECT_EQ(Value(tags, "Iptc.Application2.Keywords"), conversion.iptc ? "harbour, boats" : "(absent)");
-        EXPECT_EQ(Value(tags, "Iptc.Application2.Copyright"), conversion.iptc ? kRights : "(absent)");
+        for (const auto& [key, value] : written)
+            EXPECT_EQ(Value(tags, key), value) << key;
         EXPECT_EQ(fixtures::DescriptionOf(fixtures::ReadImage(path).icc), "Camera RGB");
 
         const platform::Document again = platform::OpenImage(path);
@@ -241,20 +247,23 @@ TEST(Metadata, SavingKeepsExifXmpIptcAndProfileWithTheChangedFieldsUpToDate)
 
         if (!exiftool)
             continue;
-        const auto read = ExiftoolTags(path);
-        EXPECT_EQ(Value(read, "Model"), "Canon EOS 350D DIGITAL");
-        EXPECT_EQ(Value(read, "ExposureTime"), "0.0125");
-        EXPECT_EQ(Value(read, "ExifImageWidth"), "12");
-        EXPECT_EQ(Value(read, "ExifImageHeight"), "8");
-        EXPECT_EQ(Value(read, "Orientation"), "1");
-        EXPECT_EQ(Value(read, "Software"), "Dozerid");
-        EXPECT_EQ(Value(read, "Rights"), kRights);
-        EXPECT_EQ(Value(read, "ThumbnailImage"), "(absent)");
-        EXPECT_EQ(Value(read, "ProfileDescription"), "Camera RGB");
-        if (conversion.iptc) {
-            EXPECT_EQ(Value(read, "Keywords"), "harbour, boats");
-            EXPECT_EQ(Value(read, "CopyrightNotice"), kRights);
-        }
+        // The same facts as exiftool names them, numbers as numbers.
+        const std::pair<const char*, std::string> read[] = {
+            {"Model", "Canon EOS 350D DIGITAL"},
+            {"ExposureTime", "0.0125"},
+            {"ExifImageWidth", "12"},
+            {"ExifImageHeight", "8"},
+            {"Orientation", "1"},
+            {"Software", "Dozerid"},
+            {"Rights", kRights},
+            {"ThumbnailImage", "(absent)"},
+            {"ProfileDescription", "Camera RGB"},
+            {"Keywords", iptcKeywords},
+            {"CopyrightNotice", iptcCopyright},
+        };
+        const auto fromExiftool = ExiftoolTags(path);
+        for (const auto& [key, value] : read)
+            EXPECT_EQ(Value(fromExiftool, key), value) << key;
     }
 }
 
