@@ -53,17 +53,36 @@ constexpr uint16_t kFileStructureTags[] = {
     34675, // InterColorProfile
 };
 
+// Tags of a TIFF file's IFD0 that are its page's resolution and orientation: the document
+// holds them as its resolution and upright pixels, and saving writes them anew. In the EXIF
+// block of another format they are the camera's and stay.
+constexpr uint16_t kTiffPageTags[] = {
+    274, // Orientation
+    282, // XResolution
+    283, // YResolution
+    296, // ResolutionUnit
+};
+
 // XMP properties that repeat facts of the pixels, brought up to date like their EXIF twins
 // where the packet has them.
 constexpr const char* kXmpOrientation = "Xmp.tiff.Orientation";
 constexpr const char* kXmpWidths[] = {"Xmp.tiff.ImageWidth", "Xmp.exif.PixelXDimension"};
 constexpr const char* kXmpHeights[] = {"Xmp.tiff.ImageLength", "Xmp.exif.PixelYDimension"};
 
+template <std::size_t N> bool InIfd0(const Exiv2::Exifdatum& datum, const uint16_t (&tags)[N])
+{
+    return datum.groupName() == "Image" && std::find(std::begin(tags), std::end(tags), datum.tag()) != std::end(tags);
+}
+
 bool IsFileStructure(const Exiv2::Exifdatum& datum)
 {
-    return datum.groupName() == "Image"
-        && std::find(std::begin(kFileStructureTags), std::end(kFileStructureTags), datum.tag())
-        != std::end(kFileStructureTags);
+    return InIfd0(datum, kFileStructureTags);
+}
+
+// What of the file's EXIF is not kept with the document: its structure, and a TIFF's page facts.
+bool IsFilesOwn(const Exiv2::Exifdatum& datum, bool tiff)
+{
+    return IsFileStructure(datum) || (tiff && InIfd0(datum, kTiffPageTags));
 }
 
 int OrientationOf(const Exiv2::ExifData& exif, const Exiv2::XmpData& xmp)
@@ -111,8 +130,9 @@ FileMetadata KeptMetadata(Exiv2::Image& image, std::vector<std::string>& lost)
     }
     kept.orientation = OrientationOf(exif, xmp);
 
+    const bool tiff = image.imageType() == Exiv2::ImageType::tiff;
     for (auto datum = exif.begin(); datum != exif.end();)
-        datum = IsFileStructure(*datum) ? exif.erase(datum) : std::next(datum);
+        datum = IsFilesOwn(*datum, tiff) ? exif.erase(datum) : std::next(datum);
     Exiv2::ExifThumb(exif).erase();
     if (exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation")) != exif.end())
         exif["Exif.Image.Orientation"] = static_cast<uint16_t>(kUpright);
@@ -159,8 +179,11 @@ void WriteInto(Exiv2::Image& image, const Document& document, const SavedPicture
         Exiv2::ExifParser::decode(exif, document.exifData.data(), static_cast<uint32_t>(document.exifData.size()));
         UpdateExif(exif, picture);
         Exiv2::ExifData& target = image.exifData();
-        for (const Exiv2::Exifdatum& datum : exif)
-            target[datum.key()].setValue(&datum.value());
+        for (const Exiv2::Exifdatum& datum : exif) {
+            // A TIFF's structure is the saver's alone; a block from elsewhere must not overwrite it.
+            if (!IsFileStructure(datum))
+                target[datum.key()].setValue(&datum.value());
+        }
     }
     if (!document.xmpPacket.empty()) {
         Exiv2::XmpData xmp;

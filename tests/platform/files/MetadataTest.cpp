@@ -70,22 +70,6 @@ Bytes CameraBlock(uint16_t orientation = 1)
     return tiff.Build();
 }
 
-// A 16-bit gray 2 x 2 TIFF, laid out by hand, whose IFD0 holds the camera tags beside its own.
-Bytes CameraTiff()
-{
-    TiffBuilder tiff;
-    tiff.Longs(0, 256, {2});
-    tiff.Longs(0, 257, {2});
-    tiff.Shorts(0, 258, {16});
-    tiff.Shorts(0, 259, {1});
-    tiff.Shorts(0, 262, {1});
-    tiff.Shorts(0, 277, {1});
-    tiff.Longs(0, 278, {2});
-    AddCameraTags(tiff, 0);
-    tiff.Strip(0, Bytes {0, 0, 0xFF, 0xFF, 0, 0x80, 0xFF, 0x7F});
-    return tiff.Build();
-}
-
 // XMP rights and IPTC keywords and copyright, added with the metadata library.
 void AddRightsAndKeywords(const std::string& path)
 {
@@ -163,10 +147,10 @@ std::string Value(const std::map<std::string, std::string>& tags, const std::str
 TEST(Metadata, CameraExifOfEveryFormatReachesTheDocument)
 {
     fixtures::ScratchFolder folder;
-    fixtures::WriteFile(folder.Path("raw.tif"), CameraTiff());
+    fixtures::WriteFile(folder.Path("raw.tif"), fixtures::CameraTiff());
     for (const char* name : {"camera.png", "camera.jpg", "camera.webp"}) {
         fixtures::Image image = fixtures::Pattern(4, 3, 3, 8, false);
-        image.exif = CameraBlock();
+        image.exif = fixtures::CameraExif();
         fixtures::WriteImage(folder.Path(name), image, false);
     }
     for (const char* name : {"raw.tif", "camera.png", "camera.jpg", "camera.webp"}) {
@@ -174,9 +158,8 @@ TEST(Metadata, CameraExifOfEveryFormatReachesTheDocument)
         for (const auto& document :
             {platform::OpenImage(folder.Path(name)), platform::OpenImageHeader(folder.Path(name))}) {
             const std::string& text = document.exifText;
-            EXPECT_TRUE(HasPiece(text, "EXIF tag 1272 Canon EOS 350D DIGITAL")) << text;
-            EXPECT_TRUE(HasPiece(text, "EXIF tag 133434 1/80")) << text;
-            EXPECT_TRUE(HasPiece(text, "EXIF tag 134867 200")) << text;
+            for (const char* piece : {"EXIF tag 1271 Dozerid Camera", "EXIF tag 133434 1/125", "EXIF tag 134867 400"})
+                EXPECT_TRUE(HasPiece(text, piece)) << piece << "\n" << text;
             // The TIFF file's own structure is not camera data: its strips and sizes are left out.
             for (const int tag : {256, 257, 258, 273, 279})
                 EXPECT_FALSE(HasTag(text, tag)) << tag << "\n" << text;
