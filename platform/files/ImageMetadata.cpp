@@ -71,7 +71,8 @@ constexpr const char* kXmpHeights[] = {"Xmp.tiff.ImageLength", "Xmp.exif.PixelYD
 
 template <std::size_t N> bool InIfd0(const Exiv2::Exifdatum& datum, const uint16_t (&tags)[N])
 {
-    return datum.groupName() == "Image" && std::find(std::begin(tags), std::end(tags), datum.tag()) != std::end(tags);
+    return datum.groupName() == "Image"
+        && std::find(std::begin(tags), std::end(tags), datum.tag()) != std::end(tags);
 }
 
 bool IsFileStructure(const Exiv2::Exifdatum& datum)
@@ -176,14 +177,12 @@ void WriteInto(Exiv2::Image& image, const Document& document, const SavedPicture
     image.readMetadata();
     if (!document.exifData.empty()) {
         Exiv2::ExifData exif;
-        Exiv2::ExifParser::decode(exif, document.exifData.data(), static_cast<uint32_t>(document.exifData.size()));
+        Exiv2::ExifParser::decode(
+            exif, document.exifData.data(), static_cast<uint32_t>(document.exifData.size()));
         UpdateExif(exif, picture);
         Exiv2::ExifData& target = image.exifData();
-        for (const Exiv2::Exifdatum& datum : exif) {
-            // A TIFF's structure is the saver's alone; a block from elsewhere must not overwrite it.
-            if (!IsFileStructure(datum))
-                target[datum.key()].setValue(&datum.value());
-        }
+        for (const Exiv2::Exifdatum& datum : exif)
+            target[datum.key()].setValue(&datum.value());
     }
     if (!document.xmpPacket.empty()) {
         Exiv2::XmpData xmp;
@@ -194,7 +193,8 @@ void WriteInto(Exiv2::Image& image, const Document& document, const SavedPicture
     }
     if (!document.iptcData.empty()) {
         Exiv2::IptcData iptc;
-        if (Exiv2::IptcParser::decode(iptc, document.iptcData.data(), static_cast<uint32_t>(document.iptcData.size()))
+        if (Exiv2::IptcParser::decode(
+                iptc, document.iptcData.data(), static_cast<uint32_t>(document.iptcData.size()))
             == 0)
             image.setIptcData(iptc);
     }
@@ -226,7 +226,8 @@ FileMetadata ReadMetadata(const std::string& path, const FileWarnings& warn)
         if (!lost.empty())
             warn(lost.front());
         else if (!messages.Texts().empty())
-            warn("its metadata is damaged; what cannot be read is left out (" + messages.Texts().front() + ")");
+            warn("its metadata is damaged; what cannot be read is left out (" + messages.Texts().front()
+                + ")");
     }
     return kept;
 }
@@ -244,13 +245,15 @@ void WriteMetadata(const std::string& path, const Document& document, const Save
     }
 }
 
-std::vector<uint8_t> WithMetadata(std::span<const uint8_t> file, const Document& document, const SavedPicture& picture)
+std::vector<uint8_t> WithMetadata(
+    std::span<const uint8_t> file, const Document& document, const SavedPicture& picture)
 {
     if (!HasMetadata(document))
         return {file.begin(), file.end()};
     const Exiv2Messages messages;
     try {
-        const Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.data(), static_cast<long>(file.size()));
+        const Exiv2::Image::AutoPtr image
+            = Exiv2::ImageFactory::open(file.data(), static_cast<long>(file.size()));
         WriteInto(*image, document, picture);
         Exiv2::BasicIo& io = image->io();
         io.open();

@@ -41,6 +41,7 @@ struct SavedPicture {
 void WriteMetadata(const std::string& path, const Document& document, const SavedPicture& picture);
 
 // The same for an image file held in memory (a PNG inside an OpenRaster file).
-std::vector<uint8_t> WithMetadata(std::span<const uint8_t> file, const Document& document, const SavedPicture& picture);
+std::vector<uint8_t> WithMetadata(
+    std::span<const uint8_t> file, const Document& document, const SavedPicture& picture);
 
 } // namespace platform

@@ -151,7 +151,8 @@ void AddMergedImage(ZipWriter& zip, const Raster& composite, const Document& doc
 {
     const DocumentContent& content = document.content;
     const std::vector<uint8_t> png = PngBytes(RasterImage(composite, content).get());
-    zip.AddStored("mergedimage.png", WithMetadata(png, document, {content.width, content.height, content.resolution}));
+    zip.AddStored(
+        "mergedimage.png", WithMetadata(png, document, {content.width, content.height, content.resolution}));
 }
 
 // The format has no masks: a masked layer is written with the mask applied.

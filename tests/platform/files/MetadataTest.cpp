@@ -158,7 +158,8 @@ TEST(Metadata, CameraExifOfEveryFormatReachesTheDocument)
         for (const auto& document :
             {platform::OpenImage(folder.Path(name)), platform::OpenImageHeader(folder.Path(name))}) {
             const std::string& text = document.exifText;
-            for (const char* piece : {"EXIF tag 1271 Dozerid Camera", "EXIF tag 133434 1/125", "EXIF tag 134867 400"})
+            for (const char* piece :
+                {"EXIF tag 1271 Dozerid Camera", "EXIF tag 133434 1/125", "EXIF tag 134867 400"})
                 EXPECT_TRUE(HasPiece(text, piece)) << piece << "\n" << text;
             // The TIFF file's own structure is not camera data: its strips and sizes are left out.
             for (const int tag : {256, 257, 258, 273, 279})
@@ -166,6 +167,34 @@ TEST(Metadata, CameraExifOfEveryFormatReachesTheDocument)
         }
     }
     EXPECT_EQ(platform::OpenImage(folder.Path("raw.tif")).content.depth, 16);
+}
+
+TEST(Metadata, ATiffsOtherImagesStayOutOfTheKeptExif)
+{
+    // A TIFF whose IFD0 links a reduced-size copy through SubIFDs: the copy's strips and sizes
+    // describe pixels the document does not hold, and must not reach a saved file's EXIF.
+    TiffBuilder tiff;
+    const int reduced = tiff.NewIfd();
+    tiff.Longs(0, 256, {2});
+    tiff.Longs(0, 257, {1});
+    tiff.Shorts(0, 258, {8});
+    tiff.Shorts(0, 262, {1});
+    tiff.Link(0, 330, reduced);
+    tiff.Ascii(0, 271, "Canon");
+    tiff.Longs(reduced, 256, {1});
+    tiff.Longs(reduced, 257, {1});
+    tiff.Longs(reduced, 273, {8});
+    tiff.Longs(reduced, 279, {1});
+    tiff.Strip(0, Bytes {10, 200});
+    fixtures::ScratchFolder folder;
+    fixtures::WriteFile(folder.Path("pages.tif"), tiff.Build());
+    ASSERT_NE(Value(Tags(folder.Path("pages.tif")), "Exif.SubImage1.ImageWidth"), "(absent)");
+
+    platform::SaveImage(platform::OpenImage(folder.Path("pages.tif")), folder.Path("out.jpg"));
+    const auto tags = Tags(folder.Path("out.jpg"));
+    EXPECT_EQ(Value(tags, "Exif.Image.Make"), "Canon");
+    for (const auto& [key, value] : tags)
+        EXPECT_EQ(key.find("SubImage"), std::string::npos) << key;
 }
 
 struct Conversion {
@@ -196,8 +225,8 @@ TEST(Metadata, SavingKeepsExifXmpIptcAndProfileWithTheChangedFieldsUpToDate)
     document.content.layers[0].pixels = std::make_shared<const platform::Raster>(12, 8, 3, 0.5f);
 
     const bool exiftool = HasExiftool();
-    const Conversion conversions[] = {
-        {"out.jpg", true}, {"out.tif", true}, {"out.png", true}, {"out.webp", false}};
+    const Conversion conversions[]
+        = {{"out.jpg", true}, {"out.tif", true}, {"out.png", true}, {"out.webp", false}};
     for (const Conversion& conversion : conversions) {
         SCOPED_TRACE(conversion.name);
         const std::string path = folder.Path(conversion.name);
@@ -261,7 +290,10 @@ TEST(Metadata, OpenRasterKeepsTheBlocksInItsComposite)
     platform::SaveOpenRaster(platform::OpenImage(source), folder.Path("layered.ora"));
 
     const std::string merged = folder.Path("mergedimage.png");
-    ASSERT_EQ(std::system(("unzip -p '" + folder.Path("layered.ora") + "' mergedimage.png > '" + merged + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(
+            ("unzip -p '" + folder.Path("layered.ora") + "' mergedimage.png > '" + merged + "'").c_str()),
+        0);
     const auto tags = Tags(merged);
     EXPECT_EQ(Value(tags, "Exif.Photo.ExposureTime"), "1/80");
     EXPECT_EQ(Value(tags, "Exif.Photo.PixelXDimension"), "24");
@@ -349,7 +381,8 @@ TEST(Metadata, DamagedBlocksAreLeftOutWithOneWarning)
     const std::string truncatedExif = exifHeader + std::string(camera.begin(), camera.begin() + 30);
     const std::string brokenTiffExif = exifHeader + "II*\0" + std::string("\xF0\xFF\xFF\x0F", 4);
     const std::string badXmp = std::string("http://ns.adobe.com/xap/1.0/\0", 29)
-        + "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        + "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+          "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
           "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:rights>";
     const struct {
         const char* name;
@@ -365,7 +398,8 @@ TEST(Metadata, DamagedBlocksAreLeftOutWithOneWarning)
         fixtures::WriteFile(path, WithSegment(plain, 0xE1, c.payload));
         std::vector<std::string> warnings;
         platform::Document document;
-        ASSERT_NO_THROW(document = platform::OpenImage(path, [&](const std::string& w) { warnings.push_back(w); }));
+        ASSERT_NO_THROW(
+            document = platform::OpenImage(path, [&](const std::string& w) { warnings.push_back(w); }));
         EXPECT_EQ(document.content.width, 8);
         EXPECT_TRUE(document.xmpPacket.empty());
         ASSERT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings[0] + " / " + warnings.back());
