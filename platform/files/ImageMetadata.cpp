@@ -214,7 +214,7 @@ FileMetadata ReadMetadata(const std::string& path, const FileWarnings& warn)
     std::vector<std::string> lost;
     FileMetadata kept;
     try {
-        const Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path, false);
+        const auto image = Exiv2::ImageFactory::open(path, false);
         image->readMetadata();
         kept = KeptMetadata(*image, lost);
     } catch (const std::exception& error) {
@@ -238,7 +238,7 @@ void WriteMetadata(const std::string& path, const Document& document, const Save
         return;
     const Exiv2Messages messages;
     try {
-        const Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path, false);
+        const auto image = Exiv2::ImageFactory::open(path, false);
         WriteInto(*image, document, picture);
     } catch (const Exiv2::AnyError& error) {
         throw std::runtime_error(std::string("cannot write its metadata (") + error.what() + ")");
@@ -252,8 +252,7 @@ std::vector<uint8_t> WithMetadata(
         return {file.begin(), file.end()};
     const Exiv2Messages messages;
     try {
-        const Exiv2::Image::AutoPtr image
-            = Exiv2::ImageFactory::open(file.data(), static_cast<long>(file.size()));
+        const auto image = Exiv2::ImageFactory::open(file.data(), static_cast<long>(file.size()));
         WriteInto(*image, document, picture);
         Exiv2::BasicIo& io = image->io();
         io.open();
