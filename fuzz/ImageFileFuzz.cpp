@@ -4,7 +4,8 @@
 // checked, whatever size it declares (files whose data cannot hold that size are refused
 // there, before decoding); only files of at most a megapixel are decoded, so that each run
 // takes milliseconds rather than seconds of decoding (the size limit itself is tested with
-// the image files).
+// the image files). Opening reads the file's EXIF, XMP and IPTC blocks; a small picture that
+// kept any is saved again, which writes those blocks back into a file of its own.
 #include "ImageFile.h"
 #include "InputFile.h"
 #include "VipsSupport.h"
@@ -30,6 +31,13 @@ bool DeclaresMoreThanAMegapixel(const std::string& path)
     return large;
 }
 
+constexpr int kMaxSavedPixels = 64 * 64;
+
+bool KeepsMetadata(const platform::Document& document)
+{
+    return !document.exifData.empty() || !document.xmpPacket.empty() || !document.iptcData.empty();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -46,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (DeclaresMoreThanAMegapixel(path))
         return 0;
     try {
-        platform::OpenImage(path);
+        const platform::Document document = platform::OpenImage(path);
+        if (KeepsMetadata(document) && document.content.width * document.content.height <= kMaxSavedPixels)
+            platform::SaveImage(document, InputFolder() + "/output.jpg");
     } catch (const std::runtime_error&) {
     }
     return 0;

@@ -81,6 +81,8 @@ struct Document {
     std::string format; // "PNG", "JPEG", "TIFF", "WebP"; empty for a new document
     std::vector<uint8_t> exifData; // the raw EXIF block (TIFF structure), empty without
     std::string exifText; // the "EXIF" property: one piece per tag, in ascending tag order
+    std::string xmpPacket; // the XMP block, empty without
+    std::vector<uint8_t> iptcData; // the IPTC records, empty without
     bool dirty = false;
 
     DocumentContent content;

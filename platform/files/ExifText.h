@@ -11,8 +11,8 @@ namespace platform {
 // by carriage returns. A piece is "EXIF tag 1" directly followed by the decimal tag number, a
 // space and the value: ASCII as text, numbers in decimal (up to eight, space-separated),
 // rationals as a/b, anything else as "(N bytes)". `tiff` is the block's TIFF structure (byte
-// order mark first); every offset in it is bounds-checked, and entries that point outside it
-// are left out. Empty when the block is not a TIFF structure.
+// order mark first), decoded by the metadata library, which leaves out entries it cannot
+// read. Empty when the block is not a TIFF structure.
 std::string ExifText(std::span<const uint8_t> tiff);
 
 } // namespace platform

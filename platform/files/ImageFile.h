@@ -1,5 +1,6 @@
 // Image files in and out of documents: PNG, JPEG, TIFF and WebP, 8 and 16 bits per channel,
-// with their colour profile and EXIF block; layered documents out as OpenRaster.
+// with their colour profile and their EXIF, XMP and IPTC blocks; layered documents out as
+// OpenRaster.
 #pragma once
 
 #include "Document.h"
@@ -19,7 +20,10 @@ namespace platform {
 // pixels than the memory of a run holds; the message says how much it would need). Sizes and
 // truncation found from the file's structure are refused before any pixel is decoded. What
 // the image library warns about while reading goes to `warn`, each text once, and so does a
-// file of several pages or frames, of which the first is opened.
+// file of several pages or frames, of which the first is opened. A picture stored turned or
+// mirrored (its EXIF or XMP orientation other than 1) opens upright, its orientation set to 1.
+// The EXIF, XMP and IPTC blocks are kept in the document; a damaged block is left out with
+// one warning and never stops the picture from opening.
 Document OpenImage(const std::string& path, const FileWarnings& warn = nullptr);
 
 // The same document from the file's header alone, with the same checks and warnings but for
@@ -36,7 +40,9 @@ bool IsOpenRasterPath(const std::string& path);
 void CheckSaveTarget(const std::string& path);
 
 // Saves the composite of the document in the format of the path's extension (.png, .jpg,
-// .jpeg, .tif, .tiff, .webp; any case), with its resolution, colour profile and EXIF block.
+// .jpeg, .tif, .tiff, .webp; any case), with its resolution, colour profile and its EXIF, XMP
+// and IPTC blocks (WebP holds no IPTC), their pixel dimensions, resolution, orientation and
+// software brought up to date and any embedded thumbnail dropped.
 // PNG and TIFF keep 16 bits; JPEG and WebP are written with 8. Transparency is kept where the
 // format has it and JPEG is composited over white. RGB and Grayscale documents can be saved.
 // The file is written aside and renamed into place, so a failure leaves no partial file and

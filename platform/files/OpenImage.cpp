@@ -1,6 +1,8 @@
 #include "ExifText.h"
 #include "IccProfile.h"
 #include "ImageFile.h"
+#include "ImageMetadata.h"
+#include "Orientation.h"
 #include "PixelDataCheck.h"
 #include "VipsRaster.h"
 #include "VipsSupport.h"
@@ -34,7 +36,6 @@ constexpr double kDefaultResolution = 72.0;
 constexpr double kUnknownResolutions[] = {1.0, 2.834};
 // PNG keeps whole pixels per metre, which moves a whole-number resolution by up to 0.0127 ppi.
 constexpr double kWholeResolutionSnap = 0.015;
-constexpr uint8_t kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
 
 // The formats that open, by the class name of the libvips loader that recognises the file.
 struct Format {
@@ -179,14 +180,6 @@ std::span<const uint8_t> Blob(VipsImage* image, const char* name)
     return {static_cast<const uint8_t*>(data), size};
 }
 
-// The TIFF structure of the EXIF block, without the "Exif\0\0" header JPEG and WebP put before it.
-std::span<const uint8_t> ExifTiff(std::span<const uint8_t> block)
-{
-    if (block.size() >= sizeof kExifHeader && std::memcmp(block.data(), kExifHeader, sizeof kExifHeader) == 0)
-        return block.subspan(sizeof kExifHeader);
-    return block;
-}
-
 // The file's header as libvips reads it, checked before anything is allocated for the pixels:
 // its data must be able to hold its size, and a picture to be decoded must fit the size limit.
 VipsImagePtr OpenHeader(const std::string& path, const char** format, const FileWarnings& warn, bool decode)
@@ -212,16 +205,17 @@ VipsImagePtr OpenHeader(const std::string& path, const char** format, const File
     return image;
 }
 
-// The document of the opened file; its one layer holds `pixels`, or none when only the
-// header was read.
-Document MakeDocument(
-    const std::string& path, const char* format, VipsImage* image, const Layout& layout, std::optional<Raster> pixels)
+// The document of the opened file, upright; its one layer holds `pixels`, or none when only
+// the header was read.
+Document MakeDocument(const std::string& path, const char* format, VipsImage* image, const Layout& layout,
+    FileMetadata metadata, std::optional<Raster> pixels)
 {
+    const bool sideways = SwapsSides(metadata.orientation);
     DocumentContent content;
     content.mode = layout.mode;
     content.depth = layout.depth;
-    content.width = image->Xsize;
-    content.height = image->Ysize;
+    content.width = sideways ? image->Ysize : image->Xsize;
+    content.height = sideways ? image->Xsize : image->Ysize;
     content.resolution = ResolutionPpi(image->Xres);
     const std::span<const uint8_t> profile = Blob(image, VIPS_META_ICC_NAME);
     // A profile that cannot be read is not kept: nothing could use it, and it would be written out again.
@@ -235,16 +229,17 @@ Document MakeDocument(
     layer.background = !layout.alpha;
     layer.name = layer.background ? "Background" : "Layer 0";
     if (pixels)
-        layer.pixels = std::make_shared<const Raster>(std::move(*pixels));
+        layer.pixels = std::make_shared<const Raster>(Upright(std::move(*pixels), metadata.orientation));
     content.layers.push_back(std::move(layer));
 
     Document document;
     document.title = std::filesystem::path(path).filename().string();
     document.path = path;
     document.format = format;
-    const std::span<const uint8_t> exif = ExifTiff(Blob(image, VIPS_META_EXIF_NAME));
-    document.exifData.assign(exif.begin(), exif.end());
-    document.exifText = ExifText(exif);
+    document.exifText = ExifText(metadata.exif);
+    document.exifData = std::move(metadata.exif);
+    document.xmpPacket = std::move(metadata.xmp);
+    document.iptcData = std::move(metadata.iptc);
     document.content = content;
     document.history.push_back({"Open", std::move(content)});
     return document;
@@ -262,7 +257,7 @@ Document Open(const std::string& path, const FileWarnings& warn, bool decode)
         std::optional<Raster> pixels;
         if (decode)
             pixels = Decode(image.get(), layout);
-        return MakeDocument(path, format, image.get(), layout, std::move(pixels));
+        return MakeDocument(path, format, image.get(), layout, ReadMetadata(path, warn), std::move(pixels));
     });
 }
 

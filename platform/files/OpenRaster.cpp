@@ -1,5 +1,6 @@
 #include "Composite.h"
 #include "ImageFile.h"
+#include "ImageMetadata.h"
 #include "ReplaceFile.h"
 #include "Terminology.h"
 #include "VipsRaster.h"
@@ -116,22 +117,42 @@ Raster MaskedLayer(const DocumentContent& content, const Layer& layer)
     return result;
 }
 
-void AddPng(ZipWriter& zip, const std::string& name, VipsImage* image)
+std::vector<uint8_t> PngBytes(VipsImage* image)
 {
     void* buffer = nullptr;
     std::size_t size = 0;
     if (vips_pngsave_buffer(image, &buffer, &size, nullptr) != 0)
         throw std::runtime_error(TakeVipsError());
     const std::unique_ptr<void, decltype(&g_free)> owned(buffer, &g_free);
-    zip.AddStored(name, {static_cast<const uint8_t*>(buffer), size});
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    return {bytes, bytes + size};
+}
+
+void AddPng(ZipWriter& zip, const std::string& name, VipsImage* image)
+{
+    zip.AddStored(name, PngBytes(image));
+}
+
+VipsImagePtr RasterImage(const Raster& raster, const DocumentContent& content)
+{
+    return VipsFromRaster(
+        raster, content.depth, SavedInterpretation(content.mode, content.depth), content.resolution);
 }
 
 void AddRasterPng(
     ZipWriter& zip, const std::string& name, const Raster& raster, const DocumentContent& content)
 {
-    const VipsImagePtr image = VipsFromRaster(
-        raster, content.depth, SavedInterpretation(content.mode, content.depth), content.resolution);
-    AddPng(zip, name, image.get());
+    AddPng(zip, name, RasterImage(raster, content).get());
+}
+
+// The format has no place of its own for metadata: the composite, the picture that readers
+// of the file show, carries the document's EXIF, XMP and IPTC blocks.
+void AddMergedImage(ZipWriter& zip, const Raster& composite, const Document& document)
+{
+    const DocumentContent& content = document.content;
+    const std::vector<uint8_t> png = PngBytes(RasterImage(composite, content).get());
+    zip.AddStored(
+        "mergedimage.png", WithMetadata(png, document, {content.width, content.height, content.resolution}));
 }
 
 // The format has no masks: a masked layer is written with the mask applied.
@@ -175,7 +196,7 @@ void SaveOpenRaster(const Document& document, const std::string& path)
             zip.AddDeflated("stack.xml", {reinterpret_cast<const uint8_t*>(stack.data()), stack.size()});
             for (std::size_t index = 0; index < content.layers.size(); ++index)
                 AddLayerPng(zip, index, content);
-            AddRasterPng(zip, "mergedimage.png", composite, content);
+            AddMergedImage(zip, composite, document);
             AddThumbnail(zip, composite, content);
             zip.Finish();
         });

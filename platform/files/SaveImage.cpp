@@ -1,5 +1,6 @@
 #include "Composite.h"
 #include "ImageFile.h"
+#include "ImageMetadata.h"
 #include "ReplaceFile.h"
 #include "VipsRaster.h"
 #include "VipsSupport.h"
@@ -142,11 +143,11 @@ void SaveImage(const Document& document, const std::string& path)
             return VipsFromRaster(composite, depth, interpretation, content.resolution);
         }();
         SetBlob(image.get(), VIPS_META_ICC_NAME, content.iccProfile);
-        SetBlob(image.get(), VIPS_META_EXIF_NAME, document.exifData);
 
         ReplaceFile(path, [&](const std::string& temporaryPath) {
             if (format.save(image.get(), temporaryPath.c_str()) != 0)
                 throw std::runtime_error(TakeVipsError());
+            WriteMetadata(temporaryPath, document, {content.width, content.height, content.resolution});
         });
     });
 }

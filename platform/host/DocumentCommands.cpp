@@ -50,6 +50,8 @@ void Duplicate(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptio
     copy.title = name != nullptr ? *name : source.title + " copy";
     copy.exifData = source.exifData;
     copy.exifText = source.exifText;
+    copy.xmpPacket = source.xmpPacket;
+    copy.iptcData = source.iptcData;
     copy.content = merged != nullptr && *merged ? MergedContent(source.content) : source.content;
     const Document& added = host.AddDocument(std::move(copy), "Duplicate");
     result.Put(kDocumentID, int32_t {added.id});

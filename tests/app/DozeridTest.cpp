@@ -81,6 +81,16 @@ TEST_F(DozeridTest, InfoShowsWhatThePluginsRead)
         EXPECT_TRUE(Contains(tiff.output, line)) << line << "\n" << tiff.output;
 }
 
+TEST_F(DozeridTest, InfoSeesTheCameraDataOfARawConvertersTiff)
+{
+    const std::string raw = scratch.Path("raw.tif");
+    fixtures::WriteFile(raw, fixtures::CameraTiff());
+    const Outcome info = Dozerid("info " + raw);
+    EXPECT_EQ(info.status, 0) << info.output;
+    for (const char* line : {"(TIFF)", "Depth:       16 bits per channel", "camera data yes"})
+        EXPECT_TRUE(Contains(info.output, line)) << line << "\n" << info.output;
+}
+
 TEST_F(DozeridTest, OpenAndSaveKeepsPixelsDepthAndProfile)
 {
     const std::string input

@@ -240,9 +240,10 @@ fixtures::Bytes TiffBuilder::Build() const
     return out;
 }
 
-Bytes CameraExif(bool bigEndian)
+namespace {
+
+void AddCameraTags(TiffBuilder& tiff)
 {
-    TiffBuilder tiff(bigEndian);
     const int exif = tiff.NewIfd();
     const int gps = tiff.NewIfd();
     tiff.Ascii(0, 271, "Dozerid Camera");
@@ -251,6 +252,35 @@ Bytes CameraExif(bool bigEndian)
     tiff.Rational(exif, 33434, 1, 125);
     tiff.Shorts(exif, 34867, {400});
     tiff.Undefined(gps, 0, {2, 3, 0, 0});
+}
+
+} // namespace
+
+Bytes CameraExif(bool bigEndian)
+{
+    TiffBuilder tiff(bigEndian);
+    AddCameraTags(tiff);
+    return tiff.Build();
+}
+
+Bytes CameraTiff()
+{
+    TiffBuilder tiff;
+    tiff.Longs(0, 256, {2});
+    tiff.Longs(0, 257, {2});
+    tiff.Shorts(0, 258, {16, 16, 16});
+    tiff.Shorts(0, 259, {1});
+    tiff.Shorts(0, 262, {2});
+    tiff.Shorts(0, 277, {3});
+    tiff.Longs(0, 278, {2});
+    AddCameraTags(tiff);
+    Bytes pixels;
+    for (int sample = 0; sample < 2 * 2 * 3; ++sample) {
+        const int level = sample * 5000;
+        pixels.push_back(static_cast<uint8_t>(level));
+        pixels.push_back(static_cast<uint8_t>(level >> 8));
+    }
+    tiff.Strip(0, pixels);
     return tiff.Build();
 }
 

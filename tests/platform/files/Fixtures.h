@@ -85,6 +85,9 @@ private:
 // An EXIF block (TIFF structure) with Make in IFD0, ExposureTime 1/125 and ISOSpeed 400 in the
 // Exif IFD and GPSVersionID in the GPS IFD.
 Bytes CameraExif(bool bigEndian = false);
+// A raw converter's picture: a 16-bit RGB TIFF file of 2 x 2 pixels whose IFD0 holds, beside
+// its own structure, the tags of CameraExif.
+Bytes CameraTiff();
 
 // A profile made by lcms2 with the given description: sRGB, or gray with gamma 2.2.
 Bytes MakeProfile(bool gray, const std::string& description);
