@@ -83,8 +83,11 @@ std::string BatchProgress::RateText() const
 
 std::string BatchProgress::BarText() const
 {
-    const std::string rate = RateText();
-    return " " + std::to_string(done) + "/" + std::to_string(total) + (rate.empty() ? "" : ", " + rate);
+    std::string text = " ";
+    text.append(std::to_string(done)).append("/").append(std::to_string(total));
+    if (const std::string rate = RateText(); !rate.empty())
+        text.append(", ").append(rate);
+    return text;
 }
 
 void BatchProgress::Redraw()
