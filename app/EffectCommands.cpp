@@ -186,6 +186,15 @@ std::string EffectsText(const ActionDescriptor* recorded)
     return text.empty() ? "applied" : text;
 }
 
+// Says why the engine's run on input wrote nothing; true when the user cancelled it.
+bool ReportUnwritten(const std::string& input, PIErr code, const ActionDescriptor* result)
+{
+    const bool cancelled = UserCancelled(code, result);
+    std::cerr << "dozerid: " << input << ": "
+              << (cancelled ? "cancelled, nothing written" : FailureText(code, result) + " (nothing written)") << "\n";
+    return cancelled;
+}
+
 } // namespace
 
 int RunList(const CommandLine& line)
@@ -225,6 +234,7 @@ int RunApply(const CommandLine& line)
     const PIDialogPlayOptions options = line.dialog ? plugInDialogDisplay : plugInDialogDontDisplay;
     std::vector<RecordedStep> recorded;
     int failures = 0;
+    int cancels = 0;
     for (std::size_t i = 0; i < line.operands.size(); ++i) {
         const std::string& input = line.operands[i];
         std::cout << "dozerid: [" << i + 1 << "/" << line.operands.size() << "] " << input << " -> " << targets[i]
@@ -240,9 +250,7 @@ int RunApply(const CommandLine& line)
             std::unique_ptr<ActionDescriptor> result;
             const PIErr code = session.host.Play(plugin.event, &request, options, &result);
             if (code != piNoErr) {
-                std::cerr << "dozerid: " << input << ": " << FailureText(code, result.get())
-                          << " (nothing written)\n";
-                ++failures;
+                ++(ReportUnwritten(input, code, result.get()) ? cancels : failures);
             } else {
                 StageLine("effect", SecondsSince(effectStart), EffectsText(result.get()));
                 const Clock::time_point saveStart = Clock::now();
@@ -261,5 +269,5 @@ int RunApply(const CommandLine& line)
     const std::string recordPath = line.Value("--record");
     if (!recordPath.empty() && !recorded.empty())
         WriteRecordedActions(recordPath, recorded);
-    return failures == 0 ? 0 : 1;
+    return failures > 0 ? 1 : cancels > 0 ? kExitCancelled : 0;
 }

@@ -13,9 +13,9 @@ using Json = nlohmann::json;
 constexpr std::size_t kSetIndent = 2;
 constexpr std::size_t kEffectIndent = 4;
 constexpr std::string_view kEffectDetails = " (resize: ";
-// What dozerid apply says when the engine's dialog was cancelled (or an effect failed there,
-// which the dialog has shown the user itself).
-constexpr std::string_view kCancelled = "the effect failed or was cancelled";
+// dozerid apply's exit status when the user cancelled the engine's dialog (it then says
+// "cancelled, nothing written"); a failure ends with 1.
+constexpr int kCancelledStatus = 3;
 constexpr std::string_view kProgramPrefix = "dozerid: ";
 // What dozerid adds for its own user, whose files these are not.
 constexpr std::string_view kNotWritten[] = {" (nothing written)", "; nothing saved"};
@@ -125,7 +125,7 @@ std::optional<EffectChoice> FirstRecordedEffect(std::string_view recording)
 
 bool CancelledByUser(const EngineOutcome& outcome)
 {
-    return outcome.exited && outcome.status != 0 && outcome.errors.find(kCancelled) != std::string::npos;
+    return outcome.exited && outcome.status == kCancelledStatus;
 }
 
 std::string FailureMessage(const EngineOutcome& outcome, const EngineFiles& files)

@@ -3,6 +3,7 @@
 // option), compared with `dozerid apply` making the same choices on the command line and
 // with `dozerid replay` of what the dialog run recorded; and `dozerid apply --dialog`
 // itself, answered from the keyboard.
+#include "CommandError.h"
 #include "Commands.h"
 #include "ControlIds.h"
 #include "Fixtures.h"
@@ -98,13 +99,17 @@ protected:
 
     // Plays the module's command with the dialog on the image as the host would, the
     // dialogs answered by the steps given; writes the document to out (and, after a
-    // successful run, what was recorded to record).
-    PIErr RunWithDialog(
-        const std::function<void(ModalScript&)>& steps, const std::string& out, const std::string& record)
+    // successful run, what was recorded to record). prepare, when given, changes the host first;
+    // *answer, when given, receives what the run handed back.
+    PIErr RunWithDialog(const std::function<void(ModalScript&)>& steps, const std::string& out,
+        const std::string& record, const std::function<void(platform::Host&)>& prepare = nullptr,
+        std::unique_ptr<platform::ActionDescriptor>* answer = nullptr)
     {
         platform::Host host;
         platform::AddAllCommands(host);
         host.LoadPlugins((root / "plugins").string());
+        if (prepare)
+            prepare(host);
         const int id = host.AddDocument(platform::OpenImage(image)).id;
         ModalScript modal;
         steps(modal);
@@ -115,6 +120,8 @@ protected:
         platform::SaveImage(*host.FindDocument(id), out);
         if (code == piNoErr && result)
             platform::WriteRecordedActions(record, {{kModuleEvent, *result}});
+        if (answer != nullptr)
+            *answer = std::move(result);
         return code;
     }
 
@@ -263,14 +270,48 @@ TEST_F(EndToEndTest, WhatTheDialogRunsIsWhatApplyAndReplayMake)
     }
 }
 
-TEST_F(EndToEndTest, CancellingTheDialogLeavesTheDocumentAsItWas)
+// The host's "cancelled" code is also a failed effect's: a cancel says so in the result.
+bool SaysCancelled(const std::unique_ptr<platform::ActionDescriptor>& result)
 {
+    const bool* cancelled = result ? result->Get<bool>(platform::FourCharCode("VRCn")) : nullptr;
+    return cancelled != nullptr && *cancelled;
+}
+
+TEST_F(EndToEndTest, CancellingTheDialogLeavesTheDocumentAsItWasAndSaysSo)
+{
+    std::unique_ptr<platform::ActionDescriptor> result;
     const PIErr code = RunWithDialog(
         [](ModalScript& modal) { modal.Run([](wxDialog* dialog) { Click(dialog, wxID_CANCEL); }); },
-        Out("cancelled.png"), Out("recorded.json"));
+        Out("cancelled.png"), Out("recorded.json"), nullptr, &result);
     EXPECT_EQ(code, piUserCanceledErr);
+    EXPECT_TRUE(SaysCancelled(result));
     EXPECT_TRUE(SamePixels(image, Out("cancelled.png")));
     EXPECT_FALSE(fs::exists(Out("recorded.json")));
+}
+
+TEST_F(EndToEndTest, AnEffectThatFailsAfterOkIsNoCancel)
+{
+    std::unique_ptr<platform::ActionDescriptor> result;
+    const PIErr code = RunWithDialog(
+        [](ModalScript& modal) {
+            modal.Run([](wxDialog* dialog) {
+                ChooseEffect(dialog, "Vireo Palette 2", "Warm", "Strong Warm");
+                SetCheck(dialog, kCreateMask, false);
+                Click(dialog, wxID_OK);
+            });
+            // The engine shows the failure in windows of its own.
+            modal.Run([](wxDialog* errors) { errors->EndModal(wxID_OK); });
+            modal.Answer(wxID_OK);
+        },
+        Out("failed.png"), Out("recorded.json"),
+        [](platform::Host& host) {
+            host.AddCommand(platform::FourCharCode("GsnB"),
+                [](platform::Host&, const platform::ActionDescriptor&, PIDialogPlayOptions,
+                    platform::ActionDescriptor&) { throw platform::CommandError(piParamErr, "blur refused"); });
+        },
+        &result);
+    EXPECT_EQ(code, piUserCanceledErr);
+    EXPECT_FALSE(SaysCancelled(result));
 }
 
 TEST_F(EndToEndTest, TheModulesAboutCommandShowsItsPicture)
@@ -304,8 +345,10 @@ TEST_F(EndToEndTest, ApplyWithTheDialogRunsWhatTheUserConfirms)
 
     const Outcome cancelled
         = DozeridAnswering("apply --dialog " + image + " -o " + Out("cancelled.png") + named, WXK_ESCAPE, 0);
-    EXPECT_EQ(cancelled.status, 1) << cancelled.output;
-    EXPECT_NE(cancelled.output.find("(nothing written)"), std::string::npos) << cancelled.output;
+    EXPECT_EQ(cancelled.status, 3) << cancelled.output;
+    EXPECT_NE(cancelled.output.find("dozerid: " + image + ": cancelled, nothing written"), std::string::npos)
+        << cancelled.output;
+    EXPECT_EQ(cancelled.output.find("failed"), std::string::npos) << cancelled.output;
     EXPECT_FALSE(fs::exists(Out("cancelled.png")));
 
     const Outcome refused = Dozerid("apply --dialog " + image + " -o " + Out("x.png") + named + " --merge");
