@@ -18,6 +18,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+#include <wx/valtext.h>
 
 #include <algorithm>
 
@@ -158,13 +159,16 @@ void VireoDlg::CreateControls()
     messageColumn->Add(messageText, 0, wxEXPAND | wxALL, 5);
     auto* sizeRow = new wxBoxSizer(wxHORIZONTAL);
     messageColumn->Add(sizeRow, 0, wxALL, 5);
+    // Numbers only: digits and the decimal point.
+    wxTextValidator sizeCharacters(wxFILTER_INCLUDE_CHAR_LIST);
+    sizeCharacters.SetCharIncludes("0123456789.");
     // Wide enough for the six digits and the point that "%g" writes.
     const int fieldWidth = std::max(60, GetTextExtent("0000.000").GetWidth() + 2 * GetCharWidth());
     const auto addSizeField = [&](const char* label, wxWindowID id, wxStaticText** labelControl, int flags) {
         *labelControl = new wxStaticText(this, wxID_STATIC, label);
         sizeRow->Add(*labelControl, 0, wxALIGN_CENTER_VERTICAL | wxALL, 0);
-        auto* field
-            = new wxRefocusTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxSize(fieldWidth, -1));
+        auto* field = new wxRefocusTextCtrl(
+            this, id, wxEmptyString, wxDefaultPosition, wxSize(fieldWidth, -1), 0, sizeCharacters);
         sizeRow->Add(field, 0, flags, 5);
         return field;
     };
@@ -337,6 +341,8 @@ void VireoDlg::OnOkClick(wxCommandEvent&)
             "Please add at least one Set and Effect to the Batch list.", kCaption, wxOK | wxICON_ERROR, this);
         return;
     }
+    if (!batchShown && !SizeFieldsHoldASize())
+        return;
     if (previewBusy)
         previewInterrupted = true;
     ClosePreview();

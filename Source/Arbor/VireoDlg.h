@@ -100,6 +100,12 @@ private:
     void OnResolutionTextUpdated(wxCommandEvent& event);
     // The length typed into field, in points; none unless it is a number above 0.
     std::optional<double> TypedLength(const wxRefocusTextCtrl* field) const;
+    // What keeps the shown size fields from asking for a size the host can make, naming the
+    // first such field (into *field); empty when they ask for one.
+    wxString SizeFieldsProblem(wxRefocusTextCtrl** field) const;
+    // Says so and puts the caret into the field when the size fields ask for no size the
+    // host can make; true when they ask for one.
+    bool SizeFieldsHoldASize();
     // Takes request as the size the fields ask for when every length it gives is sound.
     bool Accept(const ResizeRequest& request);
     DocumentSize Document() const { return {documentWidth, documentHeight, documentResolution}; }
