@@ -253,7 +253,6 @@ void VireoDlg::CreateControls()
 
 void VireoDlg::FinishControls()
 {
-    proxyBitmap->Bind(wxEVT_DESTROY, &VireoDlg::OnDestroyProxy);
     proxyBitmap->Bind(wxEVT_LEFT_DOWN, &VireoDlg::OnLeftDown, this);
     proxyBitmap->Bind(wxEVT_MOTION, &VireoDlg::OnMotion, this);
     proxyBitmap->Bind(wxEVT_LEAVE_WINDOW, &VireoDlg::OnLeaveWindow, this);

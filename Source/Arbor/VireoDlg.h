@@ -183,8 +183,6 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnLeaveWindow(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
-    // Not a member's work: the dialog's own part is gone when its children are destroyed.
-    static void OnDestroyProxy(wxWindowDestroyEvent& event);
     void ZoomIn(wxPoint position);
     void ZoomOut();
     // The full-size document's pixels.

@@ -66,8 +66,6 @@ void VireoDlg::ShowPicture(const wxBitmap& picture)
 {
     shownBitmap = &picture;
     proxyBitmap->SetBitmap(picture);
-    if (proxyBitmap->HasCapture())
-        proxyBitmap->ReleaseMouse();
 }
 
 void VireoDlg::ShowPlainPicture()

@@ -51,12 +51,10 @@ void VireoDlg::OnMotion(wxMouseEvent& event)
         return;
     const wxSize client = proxyBitmap->GetClientSize();
     const wxPoint at = event.GetPosition();
-    if (at.x < 0 || at.y < 0 || at.x >= client.GetWidth() || at.y >= client.GetHeight()) {
+    if (!wxRect(client).Contains(at)) {
         ShowPicture(*shownBitmap);
         return;
     }
-    if (!proxyBitmap->HasCapture())
-        proxyBitmap->CaptureMouse();
     // The part of the fitted picture that a 100 % view of the proxy's size covers.
     const wxSize full = FullPixelSize();
     const int width = static_cast<int>(int64_t {previewWidth} * previewWidth / std::max(1, full.GetWidth()));
@@ -67,24 +65,18 @@ void VireoDlg::OnMotion(wxMouseEvent& event)
     proxyBitmap->SetBitmap(WithZoomFrame(*shownBitmap, wxRect(x, y, width, height)));
 }
 
-void VireoDlg::OnLeaveWindow(wxMouseEvent& event)
+void VireoDlg::OnLeaveWindow(wxMouseEvent&)
 {
-    if (proxyBitmap->HasCapture())
-        OnMotion(event);
-}
-
-void VireoDlg::OnDestroyProxy(wxWindowDestroyEvent& event)
-{
-    wxWindow* proxy = event.GetWindow();
-    if (proxy != nullptr && proxy->HasCapture())
-        proxy->ReleaseMouse();
-    event.Skip();
+    // The picture never holds the mouse (a click meant for a control beside it would come to
+    // it): the frame goes when the pointer leaves.
+    if (!zoomed && shownBitmap != nullptr)
+        ShowPicture(*shownBitmap);
 }
 
 void VireoDlg::OnLeftDown(wxMouseEvent& event)
 {
     // A preview being made plays on the snapshot a zoom would replace.
-    if (previewBusy || !previewAvailable)
+    if (previewBusy || !previewAvailable || !wxRect(proxyBitmap->GetClientSize()).Contains(event.GetPosition()))
         return;
     if (zoomed)
         ZoomOut();
@@ -108,8 +100,6 @@ void VireoDlg::ZoomIn(wxPoint position)
         recheckPreviewOnZoom = false;
         previewCheck->SetValue(true);
     }
-    if (proxyBitmap->HasCapture())
-        proxyBitmap->ReleaseMouse();
     zoomed = true;
 }
 

@@ -8,6 +8,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,6 +16,12 @@ namespace {
 // A 1000 x 500 picture: the preview area shows it at 512 x 256.
 constexpr int kFullWidth = 1000;
 constexpr int kFullHeight = 500;
+
+bool SamePicture(const wxImage& one, const wxImage& other)
+{
+    return one.GetSize() == other.GetSize()
+        && std::equal(one.GetData(), one.GetData() + 3 * one.GetWidth() * one.GetHeight(), other.GetData());
+}
 
 class ZoomTest : public PreviewTest {
 protected:
@@ -156,6 +163,36 @@ TEST_F(ZoomTest, TheMouseZoomsAsAUserClicks)
     }
     UpdateUI(dialog);
     ExpectCropAt(Shown(dialog), 244, 122, "clicked in the middle");
+}
+
+TEST_F(ZoomTest, AClickBesideThePictureIsNoZoom)
+{
+    OpenPatternDocument(kFullWidth, kFullHeight, 72);
+    auto params = MakeParams();
+    VireoDlg* dialog = OpenMainDialog(*params);
+    dialog->Raise();
+    Flush();
+    const wxImage fitted = Shown(dialog);
+    const wxRect picture = dialog->FindWindow(kProxy)->GetScreenRect();
+    auto* merge = Find<wxCheckBox>(dialog, kMerge);
+    const wxRect box = merge->GetScreenRect();
+    wxUIActionSimulator mouse;
+    // Over the picture, then straight onto the check box, as a quick hand moves.
+    mouse.MouseMove(picture.GetPosition() + wxPoint(256, 128));
+    AwaitUntil([&] { return !SamePicture(Shown(dialog), fitted); });
+    EXPECT_FALSE(dialog->FindWindow(kProxy)->HasCapture()) << "a picture holding the mouse takes the next click";
+    mouse.MouseMove(box.GetPosition() + wxPoint(8, box.height / 2));
+    mouse.MouseClick();
+    EXPECT_TRUE(AwaitUntil([merge] { return merge->IsChecked(); })) << "the click went to the check box";
+    UpdateUI(dialog);
+    EXPECT_TRUE(SamePicture(Shown(dialog), fitted)) << "not zoomed, no frame";
+
+    // A click the picture is handed from beside it (above, left, right, below) is not for it.
+    for (const wxPoint beside : {wxPoint(256, -3), wxPoint(-1, 100), wxPoint(512, 100), wxPoint(100, 256)}) {
+        MouseOnProxy(dialog, wxEVT_LEFT_DOWN, beside.x, beside.y);
+        UpdateUI(dialog);
+        EXPECT_TRUE(SamePicture(Shown(dialog), fitted)) << beside.x << "," << beside.y;
+    }
 }
 
 } // namespace
