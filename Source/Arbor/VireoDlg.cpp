@@ -4,6 +4,7 @@
 
 #include "DialogBitmaps.h"
 #include "HostQueries.h"
+#include "controls/wxFocusPicture.h"
 #include "controls/wxListBoxGrid.h"
 #include "controls/wxRefocusTextCtrl.h"
 
@@ -11,7 +12,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
-#include <wx/generic/statbmpg.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -112,8 +112,8 @@ void VireoDlg::CreateControls()
     // Left: the preview.
     auto* previewColumn = new wxBoxSizer(wxVERTICAL);
     topSizer->Add(previewColumn, 0, wxEXPAND | wxALL, 0);
-    proxyBitmap = new wxGenericStaticBitmap(
-        this, kProxyID, GetBitmapResource("progress0.xpm"), wxDefaultPosition, wxSize(48, 10), 0);
+    proxyBitmap
+        = new wxFocusPicture(this, kProxyID, GetBitmapResource("progress0.xpm"), wxDefaultPosition, wxSize(48, 10));
     previewColumn->Add(proxyBitmap, 0, wxLEFT | wxRIGHT | wxTOP, 15);
     previewNote = new wxStaticText(this, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize,
         wxALIGN_CENTRE | wxST_NO_AUTORESIZE);
@@ -256,6 +256,7 @@ void VireoDlg::FinishControls()
     proxyBitmap->Bind(wxEVT_LEFT_DOWN, &VireoDlg::OnLeftDown, this);
     proxyBitmap->Bind(wxEVT_MOTION, &VireoDlg::OnMotion, this);
     proxyBitmap->Bind(wxEVT_LEAVE_WINDOW, &VireoDlg::OnLeaveWindow, this);
+    proxyBitmap->Bind(wxEVT_CHAR, &VireoDlg::OnPictureKey, this);
     newWidth = documentWidth;
     newHeight = documentHeight;
     newResolution = documentResolution;

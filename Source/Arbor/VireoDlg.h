@@ -21,7 +21,7 @@
 class CS6ActionPlayer;
 class wxBoxSizer;
 class wxCheckBox;
-class wxGenericStaticBitmap;
+class wxFocusPicture;
 class wxChoice;
 class wxListBoxGrid;
 class wxRefocusTextCtrl;
@@ -183,14 +183,20 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnLeaveWindow(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    // + zooms in on the middle, - out, Space either way.
+    void OnPictureKey(wxKeyEvent& event);
+    // Zooms in on position of the fitted picture, or out again; false when no zoom can be
+    // made now.
+    bool ToggleZoom(wxPoint position);
     void ZoomIn(wxPoint position);
     void ZoomOut();
     // The full-size document's pixels.
     wxSize FullPixelSize() const;
 
     // Controls, owned by the window; null until CreateControls.
-    // Drawn by the toolkit itself, so that it receives the mouse for zooming.
-    wxGenericStaticBitmap* proxyBitmap = nullptr;
+    // Drawn by the toolkit itself, so that it receives the mouse for zooming; the keyboard
+    // reaches it too.
+    wxFocusPicture* proxyBitmap = nullptr;
     wxStaticText* previewNote = nullptr;
     wxChoice* moduleChoice = nullptr;
     wxChoice* setChoice = nullptr;

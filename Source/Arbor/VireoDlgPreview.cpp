@@ -2,12 +2,12 @@
 // the current choices, made when they change, and the captions that say how far a
 // preview can be trusted.
 #include "VireoDlg.h"
+#include "controls/wxFocusPicture.h"
 #include "controls/wxListBoxGrid.h"
 #include "controls/wxRefocusTextCtrl.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/generic/statbmpg.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 

@@ -1,12 +1,13 @@
 // Zooming the main dialog's preview: a frame follows the mouse over the fitted picture to
 // show what a 100 % view would cover; a click shows that crop of the full-size document
-// (never beyond its borders), another click the fitted picture again.
+// (never beyond its borders), another click the fitted picture again. From the keyboard, +
+// zooms in on the middle, - out, and Space either way.
 #include "DialogBitmaps.h"
 #include "VireoDlg.h"
+#include "controls/wxFocusPicture.h"
 
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
-#include <wx/generic/statbmpg.h>
 #include <wx/graphics.h>
 
 #include <algorithm>
@@ -75,15 +76,38 @@ void VireoDlg::OnLeaveWindow(wxMouseEvent&)
 
 void VireoDlg::OnLeftDown(wxMouseEvent& event)
 {
-    // A preview being made plays on the snapshot a zoom would replace.
-    if (previewBusy || !previewAvailable || !wxRect(proxyBitmap->GetClientSize()).Contains(event.GetPosition()))
+    if (!wxRect(proxyBitmap->GetClientSize()).Contains(event.GetPosition()))
         return;
+    if (ToggleZoom(event.GetPosition()))
+        Raise();
+}
+
+void VireoDlg::OnPictureKey(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const bool in = key == '+' || key == '=' || key == WXK_ADD || key == WXK_NUMPAD_ADD;
+    const bool out = key == '-' || key == WXK_SUBTRACT || key == WXK_NUMPAD_SUBTRACT;
+    if (!in && !out && key != WXK_SPACE) {
+        event.Skip();
+        return;
+    }
+    if ((in && zoomed) || (out && !zoomed))
+        return;
+    const wxSize client = proxyBitmap->GetClientSize();
+    ToggleZoom(wxPoint(client.GetWidth() / 2, client.GetHeight() / 2));
+}
+
+bool VireoDlg::ToggleZoom(wxPoint position)
+{
+    // A preview being made plays on the snapshot a zoom would replace.
+    if (previewBusy || !previewAvailable)
+        return false;
     if (zoomed)
         ZoomOut();
     else
-        ZoomIn(event.GetPosition());
+        ZoomIn(position);
     proxyBitmap->SetCursor(GetZoomCursor(zoomed ? "ZoomOut.png" : "ZoomIn.png"));
-    Raise();
+    return true;
 }
 
 void VireoDlg::ZoomIn(wxPoint position)

@@ -53,6 +53,14 @@ TEST_F(ScreenshotsTest, TheDialogsAsTheyLook)
     Click(dialog, wxID_ADD);
     Shoot(dialog, "main-dialog-batch");
 
+    // From the keyboard: the list with the focus, its second entry chosen; the picture with it.
+    dialog->FindWindow(kBatchGrid)->SetFocus();
+    PressKeyOnDisplay(dialog, WXK_DOWN);
+    Shoot(dialog, "keyboard-batch-list");
+    dialog->FindWindow(kProxy)->SetFocus();
+    Flush();
+    Shoot(dialog, "keyboard-picture");
+
     auto* load = new LoadBatchDlg(dialog, 300);
     SelectListItem(load, kLoadList, "Web Output");
     load->Show();
