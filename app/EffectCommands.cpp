@@ -11,6 +11,7 @@
 #include "Subcommands.h"
 #include "Terminology.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -186,6 +187,28 @@ std::string EffectsText(const ActionDescriptor* recorded)
     return text.empty() ? "applied" : text;
 }
 
+// Whether a layer of document carries a mask that hides all of it: a hiding mask the run
+// made, waiting to be painted.
+bool HasHiddenLayer(const Document& document)
+{
+    const auto hidden = [](const Layer& layer) {
+        const auto& mask = layer.mask;
+        const auto zero = [](float sample) { return sample == 0; };
+        return mask != nullptr && std::all_of(mask->samples.begin(), mask->samples.end(), zero);
+    };
+    return std::any_of(document.content.layers.begin(), document.content.layers.end(), hidden);
+}
+
+// A flat file cannot keep what a hiding mask hides: says so when target is one.
+void WarnOfHiddenEffect(const std::string& input, const std::string& target, const Document& document)
+{
+    if (IsOpenRasterPath(target) || !HasHiddenLayer(document))
+        return;
+    std::cerr << "dozerid: " << input << ": warning: the layer mask hides the effect, and " << target
+              << " is flat, so the picture is written unchanged; --layers saves OpenRaster (.ora), where the "
+                 "effect keeps a layer of its own, or --mask show reveals it\n";
+}
+
 // Says why the engine's run on input wrote nothing; true when the user cancelled it.
 bool ReportUnwritten(const std::string& input, PIErr code, const ActionDescriptor* result)
 {
@@ -257,6 +280,7 @@ int RunApply(const CommandLine& line)
                 const Document& document = *session.host.FindDocument(documentID);
                 session.Save(document, targets[i], Session::Flattening::KeepingTransparency);
                 StageLine("save", SecondsSince(saveStart), SizeText(document));
+                WarnOfHiddenEffect(input, targets[i], document);
                 if (result && recorded.empty())
                     recorded.push_back({plugin.eventName, *result});
             }

@@ -117,6 +117,8 @@ void VireoDlg::CreateControls()
     previewColumn->Add(proxyBitmap, 0, wxLEFT | wxRIGHT | wxTOP, 15);
     previewNote = new wxStaticText(this, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize,
         wxALIGN_CENTRE | wxST_NO_AUTORESIZE);
+    // Room for a caption of three lines, so that a long one does not move the controls.
+    previewNote->SetMinSize(wxSize(-1, 3 * previewNote->GetCharHeight()));
     previewColumn->Add(previewNote, 0, wxEXPAND | wxALL, 5);
 
     // Right: the controls and their buttons above, the batch list and its buttons below.

@@ -151,6 +151,10 @@ private:
     // What the preview shows and when it is made.
     wxString GeneratePreviewID() const;
     bool CanPreview() const;
+    // Whether the layer mask asked for hides the effect of the run as a whole (one effect, or
+    // the merged batch), or of one of the batch entries.
+    bool MaskHidesEffect() const;
+    bool BatchEntryHidesEffect() const;
     void OnProxyUpdate(wxUpdateUIEvent& event);
     void OnPreviewUpdate(wxUpdateUIEvent& event);
     void ShowPicture(const wxBitmap& picture);

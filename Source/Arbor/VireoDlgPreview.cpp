@@ -18,6 +18,9 @@ const char* const kEmptyBatchNote = "The OK button and Preview are unavailable u
 const char* const kOnlyAt100 = "Preview is only accurate at 100%.";
 const char* const kNoBackground = "Preview may be inaccurate due to a lack of background layer in the image.";
 const char* const kUnavailable = "Preview is unavailable.";
+const char* const kHiddenByMask = "Hide Effect: the picture looks unchanged until the layer mask is painted, "
+                                  "and a flat file is written unchanged (dozerid apply --layers keeps the "
+                                  "effect's layer).";
 
 } // namespace
 
@@ -25,7 +28,8 @@ wxString VireoDlg::GeneratePreviewID() const
 {
     // "" and "Z" (zoomed) show the picture without effect; every other ID names a preview.
     wxString id = zoomed ? "Z" : "";
-    if (!previewCheck->IsChecked())
+    // A mask that hides the effect leaves the picture as it was: it is shown so.
+    if (!previewCheck->IsChecked() || MaskHidesEffect())
         return id;
     if (showBatchCheck->IsChecked()) {
         // Each row's key names its entry for as long as the row lives.
@@ -60,6 +64,23 @@ bool VireoDlg::CanPreview() const
             return false;
     }
     return true;
+}
+
+bool VireoDlg::MaskHidesEffect() const
+{
+    // Batch entries carry their own masks unless the batch is merged.
+    return createMaskCheck->IsChecked() && maskTypeChoice->GetSelection() == 1
+        && (!showBatchCheck->IsChecked() || mergeCheck->IsChecked());
+}
+
+bool VireoDlg::BatchEntryHidesEffect() const
+{
+    for (int row = 0; row < batchGrid->GetNumberRows(); ++row) {
+        const batchItemData* record = RecordOfRow(row);
+        if (record != nullptr && record->maskMode == 2)
+            return true;
+    }
+    return false;
 }
 
 void VireoDlg::ShowPicture(const wxBitmap& picture)
@@ -127,6 +148,8 @@ void VireoDlg::OnPreviewUpdate(wxUpdateUIEvent& event)
     }
     if (noBackgroundLayer && newCaption == " ")
         newCaption = kNoBackground;
+    if (MaskHidesEffect() || (batchShown && BatchEntryHidesEffect()))
+        newCaption = kHiddenByMask;
     if (!previewAvailable)
         newCaption = kUnavailable;
 
@@ -134,6 +157,8 @@ void VireoDlg::OnPreviewUpdate(wxUpdateUIEvent& event)
         batchNote->SetLabel(newNote);
         batchNote->Wrap(batchNote->GetSize().GetWidth());
     }
-    if (newCaption != caption)
+    if (newCaption != caption) {
         previewNote->SetLabel(newCaption);
+        previewNote->Wrap(previewNote->GetSize().GetWidth());
+    }
 }

@@ -277,6 +277,34 @@ bool SaysCancelled(const std::unique_ptr<platform::ActionDescriptor>& result)
     return cancelled != nullptr && *cancelled;
 }
 
+// A mask that hides the effect leaves a flat file as the picture was: the terminal says so and
+// points to the layers; a mask that shows the effect, or a layered file, is no news.
+TEST_F(EndToEndTest, AHidingMaskOnAFlatFileIsSaid)
+{
+    const std::string effect = " --module 'Vireo Intake Sharpener 2' --set Capture --effect Strong --merge";
+    const struct {
+        const char* options;
+        const char* out;
+        bool said;
+    } cases[] = {
+        {" --mask hide", "hidden.png", true},
+        {" --mask hide --layers", "hidden.ora", false},
+        {" --mask show", "shown.png", false},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Dozerid("apply " + image + " -o " + Out(c.out) + effect + c.options);
+        ASSERT_EQ(run.status, 0) << c.options << "\n" << run.output;
+        EXPECT_EQ(run.output.find("the layer mask hides the effect") != std::string::npos, c.said)
+            << c.options << "\n" << run.output;
+        if (c.said) {
+            EXPECT_NE(run.output.find("--layers saves OpenRaster (.ora)"), std::string::npos) << run.output;
+            EXPECT_TRUE(SamePixels(image, Out(c.out))) << "the picture is written unchanged, as said";
+        } else if (c.out == std::string("shown.png")) {
+            EXPECT_FALSE(SamePixels(image, Out(c.out))) << "the effect shows";
+        }
+    }
+}
+
 TEST_F(EndToEndTest, CancellingTheDialogLeavesTheDocumentAsItWasAndSaysSo)
 {
     std::unique_ptr<platform::ActionDescriptor> result;

@@ -44,6 +44,12 @@ TEST_F(ScreenshotsTest, TheDialogsAsTheyLook)
     VireoDlg* dialog = OpenMainDialog(*params);
     Choose(dialog, kSet, "Resize Both");
     Shoot(dialog, "main-dialog");
+    SetCheck(dialog, kCreateMask, true);
+    Choose(dialog, kMaskType, "Hide Effect");
+    UpdateUI(dialog);
+    Shoot(dialog, "main-dialog-hide-effect");
+    Choose(dialog, kMaskType, "Show Effect");
+    SetCheck(dialog, kCreateMask, false);
 
     SetCheck(dialog, kShowBatch, true);
     Click(dialog, wxID_ADD);
