@@ -215,8 +215,7 @@ void VireoDlg::CreateControls()
     addButton(buttonColumn, wxID_CANCEL, "&Cancel", nullptr);
     addButton(buttonColumn, kHelpID, "&Help", "Select to open the User Guide for the selected module");
     addButton(buttonColumn, kInfoID, "Info",
-        "Select to display information about the selected module from the NV web site: Note an internet "
-        "connection is required.");
+        "Select to display information about the selected module; hold Ctrl or Alt for the About box.");
     previewCheck = new wxCheckBox(this, wxID_PREVIEW, "Preview");
     previewCheck->SetValue(false);
     tip(previewCheck, "Select to preview the effect or batch set.");
