@@ -66,8 +66,8 @@ TEST_F(HelpInfoTest, HelpOpensTheGuideBesideThePlugin)
     Click(dialog, kHelp);
     ASSERT_EQ(modal->messages.size(), 1u);
     EXPECT_EQ(modal->messages[0],
-        "No web browser was found to show the user guide of Vireo Intake Sharpener 2. It is at " + folder.string()
-            + "/Dialog Test Guide.html");
+        "No web browser was found to show the user guide of Vireo Intake Sharpener 2. It is at "
+            + folder.string() + "/Dialog Test Guide.html");
 }
 
 TEST_F(HelpInfoTest, AMissingGuideIsReported)
@@ -128,7 +128,8 @@ TEST(BrowserTest, NothingIsClaimedWithoutABrowserOrAFile)
     std::ofstream(page) << "<p>page</p>";
     const fs::path programs = scratch.Path("programs");
     fs::create_directories(programs);
-    std::ofstream(programs / "xdg-open") << "#!/bin/sh\n/usr/bin/touch \"" << scratch.Path("started") << "\"\n";
+    std::ofstream(programs / "xdg-open")
+        << "#!/bin/sh\n/usr/bin/touch \"" << scratch.Path("started") << "\"\n";
     fs::permissions(programs / "xdg-open", fs::perms::owner_all);
     const EnvironmentVariable path("PATH", programs.string());
     const EnvironmentVariable browser("BROWSER", "");
