@@ -12,7 +12,9 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
+#include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -50,6 +52,36 @@ constexpr int kBatchNoteWidth = 270;
 constexpr int kWideDisplay = 1061;
 
 const char* const kCaption = "Norvane Dozerid";
+const char* const kPreparingNote = "Preparing the preview of the picture...";
+
+// A small window that says the dialog is being prepared, for as long as it lives.
+class PreparingNote {
+public:
+    explicit PreparingNote(wxWindow* parent)
+        : frame(new wxFrame(parent, wxID_ANY, kCaption, wxDefaultPosition, wxDefaultSize,
+            wxCAPTION | wxFRAME_NO_TASKBAR | (parent != nullptr ? wxFRAME_FLOAT_ON_PARENT : 0)))
+    {
+        auto* panel = new wxPanel(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(new wxStaticText(panel, wxID_ANY, kPreparingNote), 0, wxALL, 20);
+        panel->SetSizer(sizer);
+        sizer->SetSizeHints(frame);
+        frame->Centre(wxBOTH);
+        frame->Show();
+        frame->Update();
+        wxYield();
+    }
+    ~PreparingNote()
+    {
+        frame->Hide();
+        frame->Destroy();
+    }
+    PreparingNote(const PreparingNote&) = delete;
+    PreparingNote& operator=(const PreparingNote&) = delete;
+
+private:
+    wxFrame* frame;
+};
 
 } // namespace
 
@@ -59,8 +91,14 @@ bool DoUI(wxWindow* parent, VireoParams* params)
 {
     VireoDlg dialog;
     dialog.params = params;
-    dialog.InitPreviewImageData();
-    dialog.Create(parent, kDialogID, kCaption, wxPoint(0, 90), wxSize(400, 300), wxDEFAULT_DIALOG_STYLE);
+    {
+        // Reducing a large picture for the preview takes a while: a note shows that work is
+        // under way until the dialog appears.
+        const wxBusyCursor busy;
+        const PreparingNote note(parent);
+        dialog.InitPreviewImageData();
+        dialog.Create(parent, kDialogID, kCaption, wxPoint(0, 90), wxSize(400, 300), wxDEFAULT_DIALOG_STYLE);
+    }
     return dialog.ShowModal() == wxID_OK;
 }
 
@@ -112,8 +150,8 @@ void VireoDlg::CreateControls()
     // Left: the preview.
     auto* previewColumn = new wxBoxSizer(wxVERTICAL);
     topSizer->Add(previewColumn, 0, wxEXPAND | wxALL, 0);
-    proxyBitmap
-        = new wxFocusPicture(this, kProxyID, GetBitmapResource("progress0.xpm"), wxDefaultPosition, wxSize(48, 10));
+    proxyBitmap = new wxFocusPicture(
+        this, kProxyID, GetBitmapResource("progress0.xpm"), wxDefaultPosition, wxSize(48, 10));
     previewColumn->Add(proxyBitmap, 0, wxLEFT | wxRIGHT | wxTOP, 15);
     previewNote = new wxStaticText(this, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize,
         wxALIGN_CENTRE | wxST_NO_AUTORESIZE);

@@ -35,6 +35,18 @@
 
 namespace {
 
+// Whether window or one of its children shows text.
+bool FindInWindow(const wxWindow* window, const wxString& text)
+{
+    if (window->GetLabel() == text)
+        return true;
+    for (const wxWindow* child : window->GetChildren()) {
+        if (FindInWindow(child, text))
+            return true;
+    }
+    return false;
+}
+
 namespace fs = std::filesystem;
 
 const char* const kModuleEvent = "Vireo Intake Sharpener 2";
@@ -303,6 +315,42 @@ TEST_F(EndToEndTest, AHidingMaskOnAFlatFileIsSaid)
             EXPECT_FALSE(SamePixels(image, Out(c.out))) << "the effect shows";
         }
     }
+}
+
+// While the dialog is prepared (the picture reduced for the preview), a note says that work is
+// under way; it goes when the dialog appears.
+TEST_F(EndToEndTest, ANoteShowsWhileTheDialogIsPrepared)
+{
+    const auto noteShown = [] {
+        for (const wxWindow* window : wxTopLevelWindows) {
+            if (window->IsShown() && dynamic_cast<const wxDialog*>(window) == nullptr
+                && FindInWindow(window, "Preparing the preview of the picture..."))
+                return true;
+        }
+        return false;
+    };
+    bool shownWhilePrepared = false;
+    bool shownWithTheDialog = true;
+    RunWithDialog(
+        [&](ModalScript& modal) {
+            modal.Run([&](wxDialog* dialog) {
+                shownWithTheDialog = noteShown();
+                Click(dialog, wxID_CANCEL);
+            });
+        },
+        Out("prepared.png"), Out("recorded.json"),
+        [&](platform::Host& host) {
+            const uint32_t duplicate = platform::FourCharCode("Dplc");
+            platform::Command original = host.AddCommand(duplicate, nullptr);
+            host.AddCommand(duplicate,
+                [&, original](platform::Host& host, const platform::ActionDescriptor& parameters,
+                    PIDialogPlayOptions options, platform::ActionDescriptor& result) {
+                    shownWhilePrepared = shownWhilePrepared || noteShown();
+                    original(host, parameters, options, result);
+                });
+        });
+    EXPECT_TRUE(shownWhilePrepared);
+    EXPECT_FALSE(shownWithTheDialog);
 }
 
 TEST_F(EndToEndTest, CancellingTheDialogLeavesTheDocumentAsItWasAndSaysSo)
