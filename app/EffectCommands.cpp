@@ -209,6 +209,14 @@ void WarnOfHiddenEffect(const std::string& input, const std::string& target, con
                  "effect keeps a layer of its own, or --mask show reveals it\n";
 }
 
+// One calm line on the terminal as each step of the engine's run begins.
+void ShowStepsOnTheTerminal(Host& host)
+{
+    host.progress = [](int done, int total, const std::string& what) {
+        std::cerr << "  step " << done + 1 << "/" << total << "  " << what << std::endl;
+    };
+}
+
 // Says why the engine's run on input wrote nothing; true when the user cancelled it.
 bool ReportUnwritten(const std::string& input, PIErr code, const ActionDescriptor* result)
 {
@@ -254,6 +262,7 @@ int RunApply(const CommandLine& line)
     Clock::time_point loadStart = Clock::now();
     Session session(line);
     const Plugin& plugin = ModulePlugin(session.host, line.Value("--module"));
+    ShowStepsOnTheTerminal(session.host);
     const PIDialogPlayOptions options = line.dialog ? plugInDialogDisplay : plugInDialogDontDisplay;
     std::vector<RecordedStep> recorded;
     int failures = 0;

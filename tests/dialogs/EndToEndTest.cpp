@@ -289,6 +289,16 @@ bool SaysCancelled(const std::unique_ptr<platform::ActionDescriptor>& result)
     return cancelled != nullptr && *cancelled;
 }
 
+// As each step of the engine's run begins, dozerid says which on the terminal.
+TEST_F(EndToEndTest, EachStepOfARunHasItsLine)
+{
+    const Outcome run = Dozerid("apply " + image + " -o " + Out("out.png")
+        + " --module 'Vireo Intake Sharpener 2' --set Capture --effect Strong --merge");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("  step 1/1  Vireo Intake Sharpener 2 / Capture / Strong\n"), std::string::npos)
+        << run.output;
+}
+
 // A mask that hides the effect leaves a flat file as the picture was: the terminal says so and
 // points to the layers; a mask that shows the effect, or a layered file, is no news.
 TEST_F(EndToEndTest, AHidingMaskOnAFlatFileIsSaid)
