@@ -53,12 +53,14 @@ constexpr int kWideDisplay = 1061;
 
 const char* const kCaption = "Norvane Dozerid";
 const char* const kPreparingNote = "Preparing the preview of the picture...";
+// Not the dialog's own title, which scripts look for to find the dialog.
+const char* const kPreparingTitle = "Norvane Dozerid: preparing";
 
 // A small window that says the dialog is being prepared, for as long as it lives.
 class PreparingNote {
 public:
     explicit PreparingNote(wxWindow* parent)
-        : frame(new wxFrame(parent, wxID_ANY, kCaption, wxDefaultPosition, wxDefaultSize,
+        : frame(new wxFrame(parent, wxID_ANY, kPreparingTitle, wxDefaultPosition, wxDefaultSize,
             wxCAPTION | wxFRAME_NO_TASKBAR | (parent != nullptr ? wxFRAME_FLOAT_ON_PARENT : 0)))
     {
         auto* panel = new wxPanel(frame);

@@ -159,6 +159,8 @@ void VireoDlg::OnPreviewUpdate(wxUpdateUIEvent& event)
     }
     if (newCaption != caption) {
         previewNote->SetLabel(newCaption);
-        previewNote->Wrap(previewNote->GetSize().GetWidth());
+        // Only the long note is wrapped, to the picture's width: the others fit on one line.
+        if (newCaption == kHiddenByMask)
+            previewNote->Wrap(previewWidth);
     }
 }

@@ -35,8 +35,7 @@ const ControlText kControls[] = {
     {wxID_CANCEL, "&Cancel", nullptr},
     {kHelp, "&Help", "Select to open the User Guide for the selected module"},
     {kInfo, "Info",
-        "Select to display information about the selected module from the NV web site: Note an internet "
-        "connection is required."},
+        "Select to display information about the selected module; hold Ctrl or Alt for the About box."},
     {wxID_PREVIEW, "Preview", "Select to preview the effect or batch set."},
     {kBatchNote,
         "Preview is unavailable when the batch list contains a Module, Set, and Effect which cannot be "
