@@ -35,6 +35,9 @@ constexpr wxWindowID kMessageID = 10038;
 constexpr wxWindowID kWidthID = 10010;
 constexpr wxWindowID kHeightID = 10011;
 constexpr wxWindowID kResolutionID = 10012;
+constexpr wxWindowID kWidthUnitID = 10046;
+constexpr wxWindowID kHeightUnitID = 10047;
+constexpr wxWindowID kResolutionUnitID = 10048;
 constexpr wxWindowID kMergeID = 10025;
 constexpr wxWindowID kShowBatchID = 10026;
 constexpr wxWindowID kCreateMaskID = 10044;
@@ -206,17 +209,25 @@ void VireoDlg::CreateControls()
     sizeCharacters.SetCharIncludes("0123456789.");
     // Wide enough for the six digits and the point that "%g" writes.
     const int fieldWidth = std::max(60, GetTextExtent("0000.000").GetWidth() + 2 * GetCharWidth());
-    const auto addSizeField = [&](const char* label, wxWindowID id, wxStaticText** labelControl, int flags) {
+    // Each field with its label before it and its unit after it.
+    const auto addSizeField = [&](const char* label, wxWindowID id, wxStaticText** labelControl,
+                                  wxWindowID unitId, wxStaticText** unitControl) {
+        if (!sizeRow->IsEmpty())
+            sizeRow->AddSpacer(12);
         *labelControl = new wxStaticText(this, wxID_STATIC, label);
-        sizeRow->Add(*labelControl, 0, wxALIGN_CENTER_VERTICAL | wxALL, 0);
+        sizeRow->Add(*labelControl, 0, wxALIGN_CENTER_VERTICAL);
         auto* field = new wxRefocusTextCtrl(
             this, id, wxEmptyString, wxDefaultPosition, wxSize(fieldWidth, -1), 0, sizeCharacters);
-        sizeRow->Add(field, 0, flags, 5);
+        sizeRow->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+        *unitControl = new wxStaticText(this, unitId, "px");
+        sizeRow->Add(*unitControl, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
         return field;
     };
-    widthText = addSizeField("Width:", kWidthID, &widthLabel, wxALIGN_CENTER_VERTICAL | wxRIGHT);
-    heightText = addSizeField("Height:", kHeightID, &heightLabel, wxALIGN_CENTER_VERTICAL | wxRIGHT);
-    resolutionText = addSizeField("Resolution:", kResolutionID, &resolutionLabel, wxALIGN_CENTER_VERTICAL);
+    widthText = addSizeField("Width:", kWidthID, &widthLabel, kWidthUnitID, &widthUnit);
+    heightText = addSizeField("Height:", kHeightID, &heightLabel, kHeightUnitID, &heightUnit);
+    resolutionText
+        = addSizeField("Resolution:", kResolutionID, &resolutionLabel, kResolutionUnitID, &resolutionUnit);
+    resolutionUnit->SetLabel("ppi");
 
     auto* optionRow = new wxBoxSizer(wxHORIZONTAL);
     controlsColumn->Add(optionRow, 0, wxEXPAND | wxTOP | wxBOTTOM, 5);

@@ -208,10 +208,13 @@ private:
     wxStaticText* messageText = nullptr;
     wxStaticText* widthLabel = nullptr;
     wxRefocusTextCtrl* widthText = nullptr;
+    wxStaticText* widthUnit = nullptr;
     wxStaticText* heightLabel = nullptr;
     wxRefocusTextCtrl* heightText = nullptr;
+    wxStaticText* heightUnit = nullptr;
     wxStaticText* resolutionLabel = nullptr;
     wxRefocusTextCtrl* resolutionText = nullptr;
+    wxStaticText* resolutionUnit = nullptr;
     wxCheckBox* mergeCheck = nullptr;
     wxCheckBox* showBatchCheck = nullptr;
     wxCheckBox* createMaskCheck = nullptr;

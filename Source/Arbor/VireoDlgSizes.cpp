@@ -30,16 +30,20 @@ void VireoDlg::SetResampleType(int type)
     const int units = GetUnitsType();
 
     const bool sized = type != 0;
-    widthLabel->Show(sized);
-    widthText->Show(sized);
-    heightLabel->Show(sized);
-    heightText->Show(sized);
+    const char* lengthUnit = RulerUnitSymbol(type == 1 ? kRulerPixels : units);
+    for (wxWindow* control : {static_cast<wxWindow*>(widthLabel), static_cast<wxWindow*>(widthText),
+             static_cast<wxWindow*>(widthUnit), static_cast<wxWindow*>(heightLabel),
+             static_cast<wxWindow*>(heightText), static_cast<wxWindow*>(heightUnit)})
+        control->Show(sized);
+    widthUnit->SetLabel(lengthUnit);
+    heightUnit->SetLabel(lengthUnit);
     // A new document size keeps the pixels: typed in pixels, it could not change them.
     const bool lengthsEditable = !(units == kRulerPixels && type == 2);
     widthText->Enable(lengthsEditable);
     heightText->Enable(lengthsEditable);
     resolutionLabel->Show(type > 1);
     resolutionText->Show(type > 1);
+    resolutionUnit->Show(type > 1);
 
     if (type != old && type != 0) {
         if (type == 1)
@@ -100,7 +104,8 @@ wxString VireoDlg::SizeFieldsProblem(wxRefocusTextCtrl** field) const
         const std::optional<double> value
             = text == resolutionText ? PositiveNumber(text->GetValue()) : TypedLength(text);
         if (!value)
-            return wxString::Format("The %s \"%s\" is not a size: type a number above 0.", name, text->GetValue());
+            return wxString::Format(
+                "The %s \"%s\" is not a size: type a number above 0.", name, text->GetValue());
         ResizeRequest request = Request();
         type(request, *value, resizeMode, Document());
         const std::string problem = RequestProblem(request);

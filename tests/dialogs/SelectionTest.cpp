@@ -137,13 +137,17 @@ TEST_F(SelectionTest, TheSizeFieldsShowTheDocumentInEveryRulerUnit)
         const char* units;
         const char* width;
         const char* height;
+        const char* unit; // shown beside both
     };
     const Case cases[] = {
-        {"rulerPixels", "1000", "500"}, {"rulerInches", "3.33333", "1.66667"},
-        {"rulerPercent", "3.33333", "1.66667"}, {"rulerCm", "8.46667", "4.23333"},
-        {"rulerMm", "84.6667", "42.3333"}, {"rulerPoints", "240", "120"}, {"rulerPicas", "20", "10"},
-        {"rulerFurlongs", "3.33333", "1.66667"}, // a unit not known by name counts as inches
+        {"rulerPixels", "1000", "500", "px"}, {"rulerInches", "3.33333", "1.66667", "in"},
+        {"rulerPercent", "3.33333", "1.66667", "in"}, {"rulerCm", "8.46667", "4.23333", "cm"},
+        {"rulerMm", "84.6667", "42.3333", "mm"}, {"rulerPoints", "240", "120", "pt"},
+        {"rulerPicas", "20", "10", "pc"},
+        {"rulerFurlongs", "3.33333", "1.66667", "in"}, // a unit not known by name counts as inches
     };
+    const auto unitOf
+        = [](wxWindow* dialog, int id) { return dialog->FindWindow(id)->GetLabel().ToStdString(); };
     for (const Case& c : cases) {
         SetRulerUnits(c.units);
         auto params = MakeParams();
@@ -152,10 +156,15 @@ TEST_F(SelectionTest, TheSizeFieldsShowTheDocumentInEveryRulerUnit)
         EXPECT_EQ(Text(dialog, kWidth), c.width) << c.units;
         EXPECT_EQ(Text(dialog, kHeight), c.height) << c.units;
         EXPECT_EQ(Text(dialog, kResolution), "300") << c.units;
+        EXPECT_EQ(unitOf(dialog, kWidthUnit), c.unit);
+        EXPECT_EQ(unitOf(dialog, kHeightUnit), c.unit);
+        EXPECT_EQ(unitOf(dialog, kResolutionUnit), "ppi");
         // A new size in pixels shows pixels whatever the ruler says.
         Choose(dialog, kSet, "Resize Pixels");
         EXPECT_EQ(Text(dialog, kWidth), "1000") << c.units;
         EXPECT_EQ(Text(dialog, kHeight), "500") << c.units;
+        EXPECT_EQ(unitOf(dialog, kWidthUnit), "px") << c.units;
+        EXPECT_FALSE(dialog->FindWindow(kResolutionUnit)->IsShown()) << c.units;
         dialog->Destroy();
     }
 }
