@@ -83,12 +83,6 @@ bool VireoDlg::BatchEntryHidesEffect() const
     return false;
 }
 
-void VireoDlg::ShowPicture(const wxBitmap& picture)
-{
-    shownBitmap = &picture;
-    proxyBitmap->SetBitmap(picture);
-}
-
 void VireoDlg::ShowPlainPicture()
 {
     ShowPicture(zoomed ? zoomPlainBitmap : fitPlainBitmap);

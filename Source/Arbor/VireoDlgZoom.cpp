@@ -29,6 +29,29 @@ wxBitmap WithZoomFrame(const wxBitmap& picture, const wxRect& frame)
     return framed;
 }
 
+// picture with "100 %" in its top right corner, white on a dark veil: the zoomed view says
+// its scale.
+wxBitmap WithScaleMark(const wxBitmap& picture)
+{
+    wxBitmap marked = picture.GetSubBitmap(wxRect(picture.GetSize()));
+    wxMemoryDC dc(marked);
+    const std::unique_ptr<wxGraphicsContext> graphics(wxGraphicsContext::Create(dc));
+    if (graphics == nullptr)
+        return marked;
+    const wxString mark = "100 %";
+    graphics->SetFont(wxNORMAL_FONT->Bold(), *wxWHITE);
+    double width = 0;
+    double height = 0;
+    graphics->GetTextExtent(mark, &width, &height);
+    constexpr double kPadding = 4;
+    const double left = picture.GetWidth() - width - 3 * kPadding;
+    graphics->SetPen(*wxTRANSPARENT_PEN);
+    graphics->SetBrush(wxBrush(wxColour(0, 0, 0, 160)));
+    graphics->DrawRoundedRectangle(left, kPadding, width + 2 * kPadding, height + 2 * kPadding, kPadding);
+    graphics->DrawText(mark, left + kPadding, 2 * kPadding);
+    return marked;
+}
+
 // Where a crop of cropSide pixels starts on a side of fullSide pixels when the click was at
 // click of pictureSide pixels: centred on the click, flush with the border near one.
 int CropStart(int fullSide, int cropSide, int pictureSide, int click)
@@ -45,6 +68,13 @@ int FrameCentre(int frameSide, int clientSide, int position)
 }
 
 } // namespace
+
+void VireoDlg::ShowPicture(const wxBitmap& picture)
+{
+    shownBitmap = &picture;
+    const bool zoomedView = &picture == &zoomPlainBitmap || &picture == &zoomPreviewBitmap;
+    proxyBitmap->SetBitmap(zoomedView ? WithScaleMark(picture) : picture);
+}
 
 void VireoDlg::OnMotion(wxMouseEvent& event)
 {

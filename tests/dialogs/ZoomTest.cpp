@@ -93,6 +93,30 @@ TEST_F(ZoomTest, TheZoomedPreviewIsMadeOnTheCropAndMadeAgainAfterZoomingOut)
     EXPECT_TRUE(Find<wxCheckBox>(dialog, wxID_PREVIEW)->IsChecked());
 }
 
+TEST_F(ZoomTest, TheZoomedViewSaysItsScaleInItsTopRightCorner)
+{
+    OpenPatternDocument(kFullWidth, kFullHeight, 72);
+    auto params = MakeParams();
+    VireoDlg* dialog = OpenMainDialog(*params);
+    const wxImage fitted = Shown(dialog);
+    // Zoomed on the middle, the crop from (244, 122): the pixels of its top right corner, where
+    // the mark's white letters on a dark veil go, that differ from the picture's.
+    MouseOnProxy(dialog, wxEVT_LEFT_DOWN, 256, 128);
+    UpdateUI(dialog);
+    const wxImage zoomed = Shown(dialog);
+    int marked = 0;
+    for (int y = 4; y < 24; ++y) {
+        for (int x = 460; x < 508; ++x)
+            marked += Sample(zoomed, x, y, 1) != PatternSample(244 + x, 122 + y, 1);
+    }
+    EXPECT_GT(marked, 200) << "\"100 %\" on the zoomed picture";
+    EXPECT_EQ(Sample(zoomed, 100, 100, 1), PatternSample(344, 222, 1)) << "the rest of the picture unmarked";
+
+    MouseOnProxy(dialog, wxEVT_LEFT_DOWN, 256, 128);
+    UpdateUI(dialog);
+    EXPECT_TRUE(SamePicture(Shown(dialog), fitted)) << "fitted again, without the mark";
+}
+
 TEST_F(ZoomTest, AFrameFollowsTheMouseOverTheFittedPicture)
 {
     OpenPatternDocument(kFullWidth, kFullHeight, 72);
@@ -180,7 +204,8 @@ TEST_F(ZoomTest, AClickBesideThePictureIsNoZoom)
     // Over the picture, then straight onto the check box, as a quick hand moves.
     mouse.MouseMove(picture.GetPosition() + wxPoint(256, 128));
     AwaitUntil([&] { return !SamePicture(Shown(dialog), fitted); });
-    EXPECT_FALSE(dialog->FindWindow(kProxy)->HasCapture()) << "a picture holding the mouse takes the next click";
+    EXPECT_FALSE(dialog->FindWindow(kProxy)->HasCapture())
+        << "a picture holding the mouse takes the next click";
     mouse.MouseMove(box.GetPosition() + wxPoint(8, box.height / 2));
     mouse.MouseClick();
     EXPECT_TRUE(AwaitUntil([merge] { return merge->IsChecked(); })) << "the click went to the check box";
