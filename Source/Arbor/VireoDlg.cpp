@@ -202,28 +202,31 @@ void VireoDlg::CreateControls()
     messageText->SetMinSize(wxSize(1, 53));
     // A little room between the message and the box's frame, which the toolkit's box lacks.
     messageColumn->Add(messageText, 0, wxEXPAND | wxALL, 5);
-    auto* sizeRow = new wxBoxSizer(wxHORIZONTAL);
-    messageColumn->Add(sizeRow, 0, wxALL, 5);
+    // Width and height on a row, the resolution below them, so that the window keeps its
+    // least width.
+    auto* sizeGrid = new wxFlexGridSizer(0, 7, 4, 0);
+    messageColumn->Add(sizeGrid, 0, wxALL, 5);
     // Numbers only: digits and the decimal point.
     wxTextValidator sizeCharacters(wxFILTER_INCLUDE_CHAR_LIST);
     sizeCharacters.SetCharIncludes("0123456789.");
     // Wide enough for the six digits and the point that "%g" writes.
     const int fieldWidth = std::max(60, GetTextExtent("0000.000").GetWidth() + 2 * GetCharWidth());
-    // Each field with its label before it and its unit after it.
+    // Each field with its label before it and its unit after it. A set without size fields
+    // keeps their room, so that the window and its buttons do not move from set to set.
+    constexpr int kKeepRoom = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
     const auto addSizeField = [&](const char* label, wxWindowID id, wxStaticText** labelControl,
                                   wxWindowID unitId, wxStaticText** unitControl) {
-        if (!sizeRow->IsEmpty())
-            sizeRow->AddSpacer(12);
         *labelControl = new wxStaticText(this, wxID_STATIC, label);
-        sizeRow->Add(*labelControl, 0, wxALIGN_CENTER_VERTICAL);
+        sizeGrid->Add(*labelControl, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | kKeepRoom);
         auto* field = new wxRefocusTextCtrl(
             this, id, wxEmptyString, wxDefaultPosition, wxSize(fieldWidth, -1), 0, sizeCharacters);
-        sizeRow->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+        sizeGrid->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | kKeepRoom, 3);
         *unitControl = new wxStaticText(this, unitId, "px");
-        sizeRow->Add(*unitControl, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+        sizeGrid->Add(*unitControl, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | kKeepRoom, 3);
         return field;
     };
     widthText = addSizeField("Width:", kWidthID, &widthLabel, kWidthUnitID, &widthUnit);
+    sizeGrid->AddSpacer(12);
     heightText = addSizeField("Height:", kHeightID, &heightLabel, kHeightUnitID, &heightUnit);
     resolutionText
         = addSizeField("Resolution:", kResolutionID, &resolutionLabel, kResolutionUnitID, &resolutionUnit);

@@ -112,10 +112,10 @@ TEST_F(MainDialogTest, ControlsSitInTheirSizersAsLaidOut)
         {kProxy, 0, wxLEFT | wxRIGHT | wxTOP, 15},
         {kModule, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5},
         {kMessage, 0, wxEXPAND | wxALL, 5},
-        {kWidth, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3},
-        {kResolution, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3},
-        {kWidthUnit, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3},
-        {kResolutionUnit, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3},
+        {kWidth, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 3},
+        {kResolution, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 3},
+        {kWidthUnit, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 3},
+        {kResolutionUnit, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 3},
         {kMerge, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0},
         {kShowBatch, 0, wxALL, 0},
         {kCreateMask, 0, wxALIGN_CENTER_VERTICAL, 0},
@@ -298,6 +298,19 @@ TEST_F(MainDialogTest, ThePreviewStartsOffAndCanBeChosen)
     EXPECT_TRUE(Enabled(dialog, wxID_PREVIEW));
     EXPECT_TRUE(dialog->FindWindow(kProxy)->GetCursor().IsOk()) << "the magnifier";
     EXPECT_EQ(Find<wxStaticBitmap>(dialog, kProgress)->GetBitmap().GetSize(), wxSize(48, 10));
+}
+
+TEST_F(MainDialogTest, TheWindowKeepsItsSizeFromSetToSet)
+{
+    // The buttons stay under the pointer whether a set shows size fields or not.
+    OpenDocument(1000, 500, 300);
+    auto params = MakeParams();
+    VireoDlg* dialog = OpenMainDialog(*params);
+    const wxSize size = dialog->GetSize();
+    for (const char* set : {"Resize Both", "Capture", "Resize Pixels", "Resize Document", "Capture"}) {
+        Choose(dialog, kSet, set);
+        EXPECT_EQ(dialog->GetSize(), size) << set;
+    }
 }
 
 } // namespace
