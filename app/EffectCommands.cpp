@@ -11,6 +11,7 @@
 #include "Subcommands.h"
 #include "Terminology.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -186,6 +187,45 @@ std::string EffectsText(const ActionDescriptor* recorded)
     return text.empty() ? "applied" : text;
 }
 
+// Whether a layer of document carries a mask that hides all of it: a hiding mask the run
+// made, waiting to be painted.
+bool HasHiddenLayer(const Document& document)
+{
+    const auto hidden = [](const Layer& layer) {
+        const auto& mask = layer.mask;
+        const auto zero = [](float sample) { return sample == 0; };
+        return mask != nullptr && std::all_of(mask->samples.begin(), mask->samples.end(), zero);
+    };
+    return std::any_of(document.content.layers.begin(), document.content.layers.end(), hidden);
+}
+
+// A flat file cannot keep what a hiding mask hides: says so when target is one.
+void WarnOfHiddenEffect(const std::string& input, const std::string& target, const Document& document)
+{
+    if (IsOpenRasterPath(target) || !HasHiddenLayer(document))
+        return;
+    std::cerr << "dozerid: " << input << ": warning: the layer mask hides the effect, and " << target
+              << " is flat, so the picture is written unchanged; --layers saves OpenRaster (.ora), where the "
+                 "effect keeps a layer of its own, or --mask show reveals it\n";
+}
+
+// One calm line on the terminal as each step of the engine's run begins.
+void ShowStepsOnTheTerminal(Host& host)
+{
+    host.progress = [](int done, int total, const std::string& what) {
+        std::cerr << "  step " << done + 1 << "/" << total << "  " << what << std::endl;
+    };
+}
+
+// Says why the engine's run on input wrote nothing; true when the user cancelled it.
+bool ReportUnwritten(const std::string& input, PIErr code, const ActionDescriptor* result)
+{
+    const bool cancelled = UserCancelled(code, result);
+    std::cerr << "dozerid: " << input << ": "
+              << (cancelled ? "cancelled, nothing written" : FailureText(code, result) + " (nothing written)") << "\n";
+    return cancelled;
+}
+
 } // namespace
 
 int RunList(const CommandLine& line)
@@ -222,9 +262,11 @@ int RunApply(const CommandLine& line)
     Clock::time_point loadStart = Clock::now();
     Session session(line);
     const Plugin& plugin = ModulePlugin(session.host, line.Value("--module"));
+    ShowStepsOnTheTerminal(session.host);
     const PIDialogPlayOptions options = line.dialog ? plugInDialogDisplay : plugInDialogDontDisplay;
     std::vector<RecordedStep> recorded;
     int failures = 0;
+    int cancels = 0;
     for (std::size_t i = 0; i < line.operands.size(); ++i) {
         const std::string& input = line.operands[i];
         std::cout << "dozerid: [" << i + 1 << "/" << line.operands.size() << "] " << input << " -> " << targets[i]
@@ -240,15 +282,14 @@ int RunApply(const CommandLine& line)
             std::unique_ptr<ActionDescriptor> result;
             const PIErr code = session.host.Play(plugin.event, &request, options, &result);
             if (code != piNoErr) {
-                std::cerr << "dozerid: " << input << ": " << FailureText(code, result.get())
-                          << " (nothing written)\n";
-                ++failures;
+                ++(ReportUnwritten(input, code, result.get()) ? cancels : failures);
             } else {
                 StageLine("effect", SecondsSince(effectStart), EffectsText(result.get()));
                 const Clock::time_point saveStart = Clock::now();
                 const Document& document = *session.host.FindDocument(documentID);
                 session.Save(document, targets[i], Session::Flattening::KeepingTransparency);
                 StageLine("save", SecondsSince(saveStart), SizeText(document));
+                WarnOfHiddenEffect(input, targets[i], document);
                 if (result && recorded.empty())
                     recorded.push_back({plugin.eventName, *result});
             }
@@ -261,5 +302,5 @@ int RunApply(const CommandLine& line)
     const std::string recordPath = line.Value("--record");
     if (!recordPath.empty() && !recorded.empty())
         WriteRecordedActions(recordPath, recorded);
-    return failures == 0 ? 0 : 1;
+    return failures > 0 ? 1 : cancels > 0 ? kExitCancelled : 0;
 }

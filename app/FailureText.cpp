@@ -35,3 +35,9 @@ std::string FailureText(PIErr code, const platform::ActionDescriptor* result)
     }
     return "it failed with error code " + std::to_string(code);
 }
+
+bool UserCancelled(PIErr code, const platform::ActionDescriptor* result)
+{
+    const bool* cancelled = result != nullptr ? result->Get<bool>(platform::FourCharCode("VRCn")) : nullptr;
+    return code == piUserCanceledErr && cancelled != nullptr && *cancelled;
+}

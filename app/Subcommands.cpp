@@ -265,6 +265,9 @@ std::string HelpText(const std::string& command)
                "                      {name} and {ext}; default {dir}/{name}.{ext}\n"
                "  --shard I/N         only part I of N of the sorted list, for array jobs on many machines\n"
                "  --overwrite         apply again where a result is there\n"
+               "\nExit status: 0 when every picture was written, 1 when one could not be read, run or saved,\n"
+               "2 for a wrong command line, 3 when the dialog was cancelled (\"cancelled, nothing written\")\n"
+               "and nothing failed.\n"
             + common;
     if (command == "replay")
         return "usage: dozerid replay ACTION.json IMAGE|FOLDER... -o OUT\n\n"

@@ -1,10 +1,13 @@
 // The dozerid subcommands. Each returns the process's exit code: 0 on success, 1 when
-// the work failed (the reason on stderr), 2 for a bad command line.
+// the work failed (the reason on stderr), 2 for a bad command line, kExitCancelled when the
+// user cancelled a dialog and nothing failed.
 #pragma once
 
 #include "CommandLine.h"
 
 #include <string>
+
+constexpr int kExitCancelled = 3;
 
 int RunPlugins(const CommandLine& line);
 int RunInfo(const CommandLine& line);

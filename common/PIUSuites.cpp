@@ -17,6 +17,7 @@ PIUSuite<PSUIHooksSuite1> sPSUIHooks(kPSUIHooksSuite, kPSUIHooksSuiteVersion);
 PIUSuite<PIHandleProcs> sPIHandle(kPIHandleSuite, kPIHandleSuiteVersion);
 PIUSuite<PIPathProcs> sPIPath(kPIPathSuite, kPIPathSuiteVersion);
 PIUSuite<PIPluginsProcs> sPIPlugins(kPIPluginsSuite, kPIPluginsSuiteVersion);
+PIUSuite<PIProgressProcs> sPIProgress(kPIProgressSuite, kPIProgressSuiteVersion);
 
 void PIUSuitesRelease()
 {
@@ -31,6 +32,7 @@ void PIUSuitesRelease()
     sPIHandle.Release();
     sPIPath.Release();
     sPIPlugins.Release();
+    sPIProgress.Release();
 }
 
 PIUCall::PIUCall(SPBasicSuite* basic, SPPluginRef plugin)

@@ -68,6 +68,7 @@ extern PIUSuite<PSUIHooksSuite1> sPSUIHooks;
 extern PIUSuite<PIHandleProcs> sPIHandle;
 extern PIUSuite<PIPathProcs> sPIPath;
 extern PIUSuite<PIPluginsProcs> sPIPlugins;
+extern PIUSuite<PIProgressProcs> sPIProgress;
 
 // Releases every suite acquired during this call.
 void PIUSuitesRelease();

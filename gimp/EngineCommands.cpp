@@ -13,12 +13,14 @@ using Json = nlohmann::json;
 constexpr std::size_t kSetIndent = 2;
 constexpr std::size_t kEffectIndent = 4;
 constexpr std::string_view kEffectDetails = " (resize: ";
-// What dozerid apply says when the engine's dialog was cancelled (or an effect failed there,
-// which the dialog has shown the user itself).
-constexpr std::string_view kCancelled = "the effect failed or was cancelled";
+// dozerid apply's exit status when the user cancelled the engine's dialog (it then says
+// "cancelled, nothing written"); a failure ends with 1.
+constexpr int kCancelledStatus = 3;
 constexpr std::string_view kProgramPrefix = "dozerid: ";
 // What dozerid adds for its own user, whose files these are not.
 constexpr std::string_view kNotWritten[] = {" (nothing written)", "; nothing saved"};
+// dozerid apply's line as each step of its run begins ("  step 2/5  ..."): progress, not a reason.
+constexpr std::string_view kStepLine = "  step ";
 
 std::size_t Indent(std::string_view line)
 {
@@ -125,7 +127,7 @@ std::optional<EffectChoice> FirstRecordedEffect(std::string_view recording)
 
 bool CancelledByUser(const EngineOutcome& outcome)
 {
-    return outcome.exited && outcome.status != 0 && outcome.errors.find(kCancelled) != std::string::npos;
+    return outcome.exited && outcome.status == kCancelledStatus;
 }
 
 std::string FailureMessage(const EngineOutcome& outcome, const EngineFiles& files)
@@ -133,6 +135,8 @@ std::string FailureMessage(const EngineOutcome& outcome, const EngineFiles& file
     const std::string inputPrefix = files.input + ": ";
     std::ostringstream message;
     for (std::string_view line : Lines(outcome.errors)) {
+        if (line.starts_with(kStepLine))
+            continue;
         if (line.starts_with(kProgramPrefix))
             line.remove_prefix(kProgramPrefix.size());
         if (line.starts_with(inputPrefix))

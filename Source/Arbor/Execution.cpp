@@ -4,6 +4,7 @@
 #include "HostPlays.h"
 #include "HostQueries.h"
 #include "PIUGetInfo.h"
+#include "PIUSuites.h"
 #include "PlayAction.h"
 #include "PreviewDocumentPlays.h"
 #include "RunLog.h"
@@ -11,6 +12,7 @@
 #include "VireoParams.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -103,6 +105,16 @@ void LogImageError()
     GetMode(mode, sizeof mode);
     LogError("Image: %g x %g (%g ppi) %d-bit %s", GetImageWidth(), GetImageHeight(), GetImageResolution(),
         GetImageDepth(), mode);
+}
+
+// Tells the host that step done + 1 of total begins; a host without progress is not told.
+void ReportStep(int done, int total, const VireoAction& action)
+{
+    const std::string what = action.moduleName + " / " + action.setName + " / " + action.effectName;
+    try {
+        sPIProgress->StepBegins(done, total, what.c_str());
+    } catch (const SuiteUnavailable&) {
+    }
 }
 
 } // namespace
@@ -207,6 +219,7 @@ PIErr ReallyExecute(void* data)
             }
         }
         LogInfo("Processing: %s/%s/%s", action->moduleName, action->setName, action->effectName);
+        ReportStep(i, count, *action);
         int code = 0;
         {
             const CollectedErrors errors;

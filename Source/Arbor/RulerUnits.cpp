@@ -1,22 +1,42 @@
 #include "RulerUnits.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr double kPointsPerInch = 72;
 
-// Ruler units per inch; pixels go through the resolution and are not listed.
+struct UnitFacts {
+    int units;
+    double perInch; // ruler units per inch; pixels go through the resolution instead
+    const char* symbol;
+};
+
+constexpr UnitFacts kUnits[] = {
+    {kRulerPixels, 0, "px"},
+    {kRulerUnknown, 1, "in"},
+    {kRulerInches, 1, "in"},
+    {kRulerPercent, 1, "in"},
+    {kRulerCentimetres, 2.54, "cm"},
+    {kRulerMillimetres, 25.4, "mm"},
+    {kRulerPoints, kPointsPerInch, "pt"},
+    {kRulerPicas, 6, "pc"},
+};
+
+const UnitFacts* FactsOf(int units)
+{
+    const auto* found = std::find_if(std::begin(kUnits), std::end(kUnits),
+        [units](const UnitFacts& facts) { return facts.units == units; });
+    return found != std::end(kUnits) ? found : nullptr;
+}
+
 std::optional<double> UnitsPerInch(int units)
 {
-    switch (units) {
-    case kRulerUnknown:
-    case kRulerInches:
-    case kRulerPercent: return 1;
-    case kRulerCentimetres: return 2.54;
-    case kRulerMillimetres: return 25.4;
-    case kRulerPoints: return kPointsPerInch;
-    case kRulerPicas: return 6;
-    default: return std::nullopt;
-    }
+    const UnitFacts* facts = FactsOf(units);
+    if (facts == nullptr || units == kRulerPixels)
+        return std::nullopt;
+    return facts->perInch;
 }
 
 } // namespace
@@ -43,4 +63,10 @@ std::optional<double> RulerUnitsToPoints(double value, int units, double resolut
     if (!perInch)
         return std::nullopt;
     return kPointsPerInch * value / *perInch;
+}
+
+const char* RulerUnitSymbol(int units)
+{
+    const UnitFacts* facts = FactsOf(units);
+    return facts != nullptr ? facts->symbol : "";
 }

@@ -20,3 +20,6 @@ enum RulerUnit : int {
 std::optional<double> PointsToRulerUnits(double points, int units, double resolution);
 // A value in the ruler's units as points; none for other units.
 std::optional<double> RulerUnitsToPoints(double value, int units, double resolution);
+// The short name shown beside a length in the ruler's units ("px", "in", "cm", ...); empty
+// for other units.
+const char* RulerUnitSymbol(int units);

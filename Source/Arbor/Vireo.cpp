@@ -148,6 +148,15 @@ void HandErrorsToHost(PIActionParameters* parameters, const std::vector<std::str
     parameters->recordInfo = plugInDialogOptional;
 }
 
+// The user's cancel, handed back so that the host can tell it from a failure.
+void HandCancelToHost(PIActionParameters* parameters)
+{
+    PIUDescriptor cancelled = PIUDescriptor::Make();
+    sPSActionDescriptor->PutBoolean(cancelled, keyUserCancelled, true);
+    parameters->descriptor = cancelled.release();
+    parameters->recordInfo = plugInDialogOptional;
+}
+
 int32_t Run(const char* caller, const char* selector, PIActionParameters* parameters)
 {
     const bool interactive = parameters != nullptr && parameters->playInfo == plugInDialogDisplay;
@@ -254,8 +263,10 @@ int32_t Execute(PIActionParameters* parameters, bool hasWindows)
             LogError("The Dozerid dialog needs a display; play the effect with recorded parameters instead.");
             return errNeedsDisplay;
         }
-        if (!DoUI(nullptr, &params))
+        if (!DoUI(nullptr, &params)) {
+            HandCancelToHost(parameters);
             return piUserCanceledErr;
+        }
     }
     SelectDocument(documentID);
     // The dialog's choice is the batch; otherwise the command line may make it.

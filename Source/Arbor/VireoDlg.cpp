@@ -4,6 +4,7 @@
 
 #include "DialogBitmaps.h"
 #include "HostQueries.h"
+#include "controls/wxFocusPicture.h"
 #include "controls/wxListBoxGrid.h"
 #include "controls/wxRefocusTextCtrl.h"
 
@@ -11,13 +12,15 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
-#include <wx/generic/statbmpg.h>
+#include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+#include <wx/valtext.h>
 
 #include <algorithm>
 
@@ -32,6 +35,9 @@ constexpr wxWindowID kMessageID = 10038;
 constexpr wxWindowID kWidthID = 10010;
 constexpr wxWindowID kHeightID = 10011;
 constexpr wxWindowID kResolutionID = 10012;
+constexpr wxWindowID kWidthUnitID = 10046;
+constexpr wxWindowID kHeightUnitID = 10047;
+constexpr wxWindowID kResolutionUnitID = 10048;
 constexpr wxWindowID kMergeID = 10025;
 constexpr wxWindowID kShowBatchID = 10026;
 constexpr wxWindowID kCreateMaskID = 10044;
@@ -49,6 +55,38 @@ constexpr int kBatchNoteWidth = 270;
 constexpr int kWideDisplay = 1061;
 
 const char* const kCaption = "Norvane Dozerid";
+const char* const kPreparingNote = "Preparing the preview of the picture...";
+// Not the dialog's own title, which scripts look for to find the dialog.
+const char* const kPreparingTitle = "Norvane Dozerid: preparing";
+
+// A small window that says the dialog is being prepared, for as long as it lives.
+class PreparingNote {
+public:
+    explicit PreparingNote(wxWindow* parent)
+        : frame(new wxFrame(parent, wxID_ANY, kPreparingTitle, wxDefaultPosition, wxDefaultSize,
+            wxCAPTION | wxFRAME_NO_TASKBAR | (parent != nullptr ? wxFRAME_FLOAT_ON_PARENT : 0)))
+    {
+        auto* panel = new wxPanel(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(new wxStaticText(panel, wxID_ANY, kPreparingNote), 0, wxALL, 20);
+        panel->SetSizer(sizer);
+        sizer->SetSizeHints(frame);
+        frame->Centre(wxBOTH);
+        frame->Show();
+        frame->Update();
+        wxYield();
+    }
+    ~PreparingNote()
+    {
+        frame->Hide();
+        frame->Destroy();
+    }
+    PreparingNote(const PreparingNote&) = delete;
+    PreparingNote& operator=(const PreparingNote&) = delete;
+
+private:
+    wxFrame* frame;
+};
 
 } // namespace
 
@@ -58,8 +96,14 @@ bool DoUI(wxWindow* parent, VireoParams* params)
 {
     VireoDlg dialog;
     dialog.params = params;
-    dialog.InitPreviewImageData();
-    dialog.Create(parent, kDialogID, kCaption, wxPoint(0, 90), wxSize(400, 300), wxDEFAULT_DIALOG_STYLE);
+    {
+        // Reducing a large picture for the preview takes a while: a note shows that work is
+        // under way until the dialog appears.
+        const wxBusyCursor busy;
+        const PreparingNote note(parent);
+        dialog.InitPreviewImageData();
+        dialog.Create(parent, kDialogID, kCaption, wxPoint(0, 90), wxSize(400, 300), wxDEFAULT_DIALOG_STYLE);
+    }
     return dialog.ShowModal() == wxID_OK;
 }
 
@@ -111,11 +155,13 @@ void VireoDlg::CreateControls()
     // Left: the preview.
     auto* previewColumn = new wxBoxSizer(wxVERTICAL);
     topSizer->Add(previewColumn, 0, wxEXPAND | wxALL, 0);
-    proxyBitmap = new wxGenericStaticBitmap(
-        this, kProxyID, GetBitmapResource("progress0.xpm"), wxDefaultPosition, wxSize(48, 10), 0);
+    proxyBitmap = new wxFocusPicture(
+        this, kProxyID, GetBitmapResource("progress0.xpm"), wxDefaultPosition, wxSize(48, 10));
     previewColumn->Add(proxyBitmap, 0, wxLEFT | wxRIGHT | wxTOP, 15);
     previewNote = new wxStaticText(this, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize,
         wxALIGN_CENTRE | wxST_NO_AUTORESIZE);
+    // Room for a caption of three lines, so that a long one does not move the controls.
+    previewNote->SetMinSize(wxSize(-1, 3 * previewNote->GetCharHeight()));
     previewColumn->Add(previewNote, 0, wxEXPAND | wxALL, 5);
 
     // Right: the controls and their buttons above, the batch list and its buttons below.
@@ -156,21 +202,35 @@ void VireoDlg::CreateControls()
     messageText->SetMinSize(wxSize(1, 53));
     // A little room between the message and the box's frame, which the toolkit's box lacks.
     messageColumn->Add(messageText, 0, wxEXPAND | wxALL, 5);
-    auto* sizeRow = new wxBoxSizer(wxHORIZONTAL);
-    messageColumn->Add(sizeRow, 0, wxALL, 5);
+    // Width and height on a row, the resolution below them, so that the window keeps its
+    // least width.
+    auto* sizeGrid = new wxFlexGridSizer(0, 7, 4, 0);
+    messageColumn->Add(sizeGrid, 0, wxALL, 5);
+    // Numbers only: digits and the decimal point.
+    wxTextValidator sizeCharacters(wxFILTER_INCLUDE_CHAR_LIST);
+    sizeCharacters.SetCharIncludes("0123456789.");
     // Wide enough for the six digits and the point that "%g" writes.
     const int fieldWidth = std::max(60, GetTextExtent("0000.000").GetWidth() + 2 * GetCharWidth());
-    const auto addSizeField = [&](const char* label, wxWindowID id, wxStaticText** labelControl, int flags) {
+    // Each field with its label before it and its unit after it. A set without size fields
+    // keeps their room, so that the window and its buttons do not move from set to set.
+    constexpr int kKeepRoom = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
+    const auto addSizeField = [&](const char* label, wxWindowID id, wxStaticText** labelControl,
+                                  wxWindowID unitId, wxStaticText** unitControl) {
         *labelControl = new wxStaticText(this, wxID_STATIC, label);
-        sizeRow->Add(*labelControl, 0, wxALIGN_CENTER_VERTICAL | wxALL, 0);
-        auto* field
-            = new wxRefocusTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxSize(fieldWidth, -1));
-        sizeRow->Add(field, 0, flags, 5);
+        sizeGrid->Add(*labelControl, 0, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | kKeepRoom);
+        auto* field = new wxRefocusTextCtrl(
+            this, id, wxEmptyString, wxDefaultPosition, wxSize(fieldWidth, -1), 0, sizeCharacters);
+        sizeGrid->Add(field, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | kKeepRoom, 3);
+        *unitControl = new wxStaticText(this, unitId, "px");
+        sizeGrid->Add(*unitControl, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | kKeepRoom, 3);
         return field;
     };
-    widthText = addSizeField("Width:", kWidthID, &widthLabel, wxALIGN_CENTER_VERTICAL | wxRIGHT);
-    heightText = addSizeField("Height:", kHeightID, &heightLabel, wxALIGN_CENTER_VERTICAL | wxRIGHT);
-    resolutionText = addSizeField("Resolution:", kResolutionID, &resolutionLabel, wxALIGN_CENTER_VERTICAL);
+    widthText = addSizeField("Width:", kWidthID, &widthLabel, kWidthUnitID, &widthUnit);
+    sizeGrid->AddSpacer(12);
+    heightText = addSizeField("Height:", kHeightID, &heightLabel, kHeightUnitID, &heightUnit);
+    resolutionText
+        = addSizeField("Resolution:", kResolutionID, &resolutionLabel, kResolutionUnitID, &resolutionUnit);
+    resolutionUnit->SetLabel("ppi");
 
     auto* optionRow = new wxBoxSizer(wxHORIZONTAL);
     controlsColumn->Add(optionRow, 0, wxEXPAND | wxTOP | wxBOTTOM, 5);
@@ -209,8 +269,7 @@ void VireoDlg::CreateControls()
     addButton(buttonColumn, wxID_CANCEL, "&Cancel", nullptr);
     addButton(buttonColumn, kHelpID, "&Help", "Select to open the User Guide for the selected module");
     addButton(buttonColumn, kInfoID, "Info",
-        "Select to display information about the selected module from the NV web site: Note an internet "
-        "connection is required.");
+        "Select to display information about the selected module; hold Ctrl or Alt for the About box.");
     previewCheck = new wxCheckBox(this, wxID_PREVIEW, "Preview");
     previewCheck->SetValue(false);
     tip(previewCheck, "Select to preview the effect or batch set.");
@@ -249,10 +308,10 @@ void VireoDlg::CreateControls()
 
 void VireoDlg::FinishControls()
 {
-    proxyBitmap->Bind(wxEVT_DESTROY, &VireoDlg::OnDestroyProxy);
     proxyBitmap->Bind(wxEVT_LEFT_DOWN, &VireoDlg::OnLeftDown, this);
     proxyBitmap->Bind(wxEVT_MOTION, &VireoDlg::OnMotion, this);
     proxyBitmap->Bind(wxEVT_LEAVE_WINDOW, &VireoDlg::OnLeaveWindow, this);
+    proxyBitmap->Bind(wxEVT_CHAR, &VireoDlg::OnPictureKey, this);
     newWidth = documentWidth;
     newHeight = documentHeight;
     newResolution = documentResolution;
@@ -337,6 +396,8 @@ void VireoDlg::OnOkClick(wxCommandEvent&)
             "Please add at least one Set and Effect to the Batch list.", kCaption, wxOK | wxICON_ERROR, this);
         return;
     }
+    if (!batchShown && !SizeFieldsHoldASize())
+        return;
     if (previewBusy)
         previewInterrupted = true;
     ClosePreview();

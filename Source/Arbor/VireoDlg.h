@@ -21,7 +21,7 @@
 class CS6ActionPlayer;
 class wxBoxSizer;
 class wxCheckBox;
-class wxGenericStaticBitmap;
+class wxFocusPicture;
 class wxChoice;
 class wxListBoxGrid;
 class wxRefocusTextCtrl;
@@ -100,6 +100,12 @@ private:
     void OnResolutionTextUpdated(wxCommandEvent& event);
     // The length typed into field, in points; none unless it is a number above 0.
     std::optional<double> TypedLength(const wxRefocusTextCtrl* field) const;
+    // What keeps the shown size fields from asking for a size the host can make, naming the
+    // first such field (into *field); empty when they ask for one.
+    wxString SizeFieldsProblem(wxRefocusTextCtrl** field) const;
+    // Says so and puts the caret into the field when the size fields ask for no size the
+    // host can make; true when they ask for one.
+    bool SizeFieldsHoldASize();
     // Takes request as the size the fields ask for when every length it gives is sound.
     bool Accept(const ResizeRequest& request);
     DocumentSize Document() const { return {documentWidth, documentHeight, documentResolution}; }
@@ -145,6 +151,10 @@ private:
     // What the preview shows and when it is made.
     wxString GeneratePreviewID() const;
     bool CanPreview() const;
+    // Whether the layer mask asked for hides the effect of the run as a whole (one effect, or
+    // the merged batch), or of one of the batch entries.
+    bool MaskHidesEffect() const;
+    bool BatchEntryHidesEffect() const;
     void OnProxyUpdate(wxUpdateUIEvent& event);
     void OnPreviewUpdate(wxUpdateUIEvent& event);
     void ShowPicture(const wxBitmap& picture);
@@ -177,16 +187,20 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnLeaveWindow(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
-    // Not a member's work: the dialog's own part is gone when its children are destroyed.
-    static void OnDestroyProxy(wxWindowDestroyEvent& event);
+    // + zooms in on the middle, - out, Space either way.
+    void OnPictureKey(wxKeyEvent& event);
+    // Zooms in on position of the fitted picture, or out again; false when no zoom can be
+    // made now.
+    bool ToggleZoom(wxPoint position);
     void ZoomIn(wxPoint position);
     void ZoomOut();
     // The full-size document's pixels.
     wxSize FullPixelSize() const;
 
     // Controls, owned by the window; null until CreateControls.
-    // Drawn by the toolkit itself, so that it receives the mouse for zooming.
-    wxGenericStaticBitmap* proxyBitmap = nullptr;
+    // Drawn by the toolkit itself, so that it receives the mouse for zooming; the keyboard
+    // reaches it too.
+    wxFocusPicture* proxyBitmap = nullptr;
     wxStaticText* previewNote = nullptr;
     wxChoice* moduleChoice = nullptr;
     wxChoice* setChoice = nullptr;
@@ -194,10 +208,13 @@ private:
     wxStaticText* messageText = nullptr;
     wxStaticText* widthLabel = nullptr;
     wxRefocusTextCtrl* widthText = nullptr;
+    wxStaticText* widthUnit = nullptr;
     wxStaticText* heightLabel = nullptr;
     wxRefocusTextCtrl* heightText = nullptr;
+    wxStaticText* heightUnit = nullptr;
     wxStaticText* resolutionLabel = nullptr;
     wxRefocusTextCtrl* resolutionText = nullptr;
+    wxStaticText* resolutionUnit = nullptr;
     wxCheckBox* mergeCheck = nullptr;
     wxCheckBox* showBatchCheck = nullptr;
     wxCheckBox* createMaskCheck = nullptr;

@@ -38,7 +38,7 @@ void VireoDlg::OnAddClick(wxCommandEvent&)
 {
     recheckPreviewOnZoom = false;
     ActionSet* effect = SelectedEffect();
-    if (effect == nullptr)
+    if (effect == nullptr || !SizeFieldsHoldASize())
         return;
     const int maskMode = createMaskCheck->IsChecked() ? maskTypeChoice->GetSelection() + 1 : 0;
     AppendBatchRow(std::make_unique<batchItemData>(batchItemData {

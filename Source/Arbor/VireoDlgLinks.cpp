@@ -1,8 +1,10 @@
 // The main dialog's Help and Info buttons: the selected module's user guide beside the
-// plug-in, its web page, or (with Ctrl or Alt held) the engine's About box.
+// plug-in, a local page of what the engine knows of the module, or (with Ctrl or Alt held)
+// the engine's About box. What cannot be shown is said, with the file's path.
 #include "AboutDlg.h"
 #include "Browser.h"
 #include "EngineAbout.h"
+#include "ModuleInfoPage.h"
 #include "PIUSuites.h"
 #include "VireoDlg.h"
 
@@ -12,9 +14,10 @@
 
 namespace {
 
-// The folder that holds this plug-in's file, as the host reports the file; empty when
-// the host cannot tell.
-wxString PluginFolder()
+const char* const kCaption = "Norvane Dozerid";
+
+// This plug-in's file, as the host reports it; empty when the host cannot tell.
+wxString PluginFile()
 {
     try {
         PIPath path = nullptr;
@@ -23,15 +26,22 @@ wxString PluginFolder()
         char buffer[4096] = "";
         const PIErr error = sPIPath->ToPOSIX(path, buffer, sizeof buffer);
         sPIPath->Free(path);
-        return error == piNoErr ? wxFileName(wxString::FromUTF8(buffer)).GetPath() : wxString();
+        return error == piNoErr ? wxString::FromUTF8(buffer) : wxString();
     } catch (const SuiteUnavailable&) {
         return wxEmptyString;
     }
 }
 
-bool IsWebAddress(const wxString& address)
+// The module's user guide beside the plug-in, whether it is there or not; empty when the
+// module names none or the plug-in's folder is unknown.
+wxString GuidePath(const ActionModule& module)
 {
-    return address.StartsWith("https://") || address.StartsWith("http://");
+    const wxString plugin = PluginFile();
+    if (module.guideDocument.empty() || plugin.empty())
+        return wxEmptyString;
+    wxFileName guide(wxString::FromUTF8(module.guideDocument));
+    guide.MakeAbsolute(wxFileName(plugin).GetPath());
+    return guide.GetFullPath();
 }
 
 } // namespace
@@ -42,20 +52,17 @@ void VireoDlg::OnHelpClick(wxCommandEvent&)
     if (module == nullptr)
         return;
     const wxString moduleName = wxString::FromUTF8(module->name);
-    const wxString folder = PluginFolder();
-    wxFileName guide(wxString::FromUTF8(module->guideDocument));
-    if (!folder.empty())
-        guide.MakeAbsolute(folder);
-    if (module->guideDocument.empty() || folder.empty() || !guide.FileExists()) {
-        wxMessageBox(
-            wxString::Format("The user guide of %s cannot be found: %s", moduleName, guide.GetFullPath()),
-            "Norvane Dozerid", wxOK | wxICON_INFORMATION, this);
+    const wxString guide = GuidePath(*module);
+    if (guide.empty() || !wxFileName::FileExists(guide)) {
+        wxMessageBox(wxString::Format("The user guide of %s cannot be found: %s", moduleName,
+                         guide.empty() ? wxString::FromUTF8(module->guideDocument) : guide),
+            kCaption, wxOK | wxICON_INFORMATION, this);
         return;
     }
-    const wxString address = wxFileName::FileNameToURL(guide);
-    if (!OpenInBrowser(address))
-        wxMessageBox(wxString::Format("No browser could be started to show %s.", address), "Norvane Dozerid",
-            wxOK | wxICON_INFORMATION, this);
+    if (!OpenInBrowser(guide))
+        wxMessageBox(wxString::Format("No web browser was found to show the user guide of %s. It is at %s",
+                         moduleName, guide),
+            kCaption, wxOK | wxICON_INFORMATION, this);
 }
 
 void VireoDlg::OnInfoClick(wxCommandEvent&)
@@ -69,14 +76,23 @@ void VireoDlg::OnInfoClick(wxCommandEvent&)
     const ActionModule* module = SelectedModule();
     if (module == nullptr)
         return;
-    const wxString address = wxString::FromUTF8(module->infoAddress);
-    if (!IsWebAddress(address)) {
-        wxMessageBox(wxString::Format("%s names no web page of its own (\"%s\").",
-                         wxString::FromUTF8(module->name), address),
-            "Norvane Dozerid", wxOK | wxICON_INFORMATION, this);
+    ModuleInfo info;
+    info.name = wxString::FromUTF8(module->name);
+    info.pluginFile = PluginFile();
+    info.guideFile = GuidePath(*module);
+    if (!wxFileName::FileExists(info.guideFile))
+        info.guideFile.clear();
+    info.webAddress = wxString::FromUTF8(module->infoAddress);
+    wxString problem;
+    const wxString page = WriteModuleInfoPage(info, &problem);
+    if (page.empty()) {
+        wxMessageBox(wxString::Format("The information page of %s could not be made: %s", info.name, problem),
+            kCaption, wxOK | wxICON_INFORMATION, this);
         return;
     }
-    if (!OpenInBrowser(address))
-        wxMessageBox(wxString::Format("No browser could be started to show %s.", address), "Norvane Dozerid",
-            wxOK | wxICON_INFORMATION, this);
+    if (!OpenInBrowser(page))
+        wxMessageBox(
+            wxString::Format(
+                "No web browser was found to show the information page of %s. It is at %s", info.name, page),
+            kCaption, wxOK | wxICON_INFORMATION, this);
 }

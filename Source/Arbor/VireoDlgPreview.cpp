@@ -2,12 +2,12 @@
 // the current choices, made when they change, and the captions that say how far a
 // preview can be trusted.
 #include "VireoDlg.h"
+#include "controls/wxFocusPicture.h"
 #include "controls/wxListBoxGrid.h"
 #include "controls/wxRefocusTextCtrl.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/generic/statbmpg.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
@@ -18,6 +18,9 @@ const char* const kEmptyBatchNote = "The OK button and Preview are unavailable u
 const char* const kOnlyAt100 = "Preview is only accurate at 100%.";
 const char* const kNoBackground = "Preview may be inaccurate due to a lack of background layer in the image.";
 const char* const kUnavailable = "Preview is unavailable.";
+const char* const kHiddenByMask = "Hide Effect: the picture looks unchanged until the layer mask is painted, "
+                                  "and a flat file is written unchanged (dozerid apply --layers keeps the "
+                                  "effect's layer).";
 
 } // namespace
 
@@ -25,7 +28,8 @@ wxString VireoDlg::GeneratePreviewID() const
 {
     // "" and "Z" (zoomed) show the picture without effect; every other ID names a preview.
     wxString id = zoomed ? "Z" : "";
-    if (!previewCheck->IsChecked())
+    // A mask that hides the effect leaves the picture as it was: it is shown so.
+    if (!previewCheck->IsChecked() || MaskHidesEffect())
         return id;
     if (showBatchCheck->IsChecked()) {
         // Each row's key names its entry for as long as the row lives.
@@ -62,12 +66,21 @@ bool VireoDlg::CanPreview() const
     return true;
 }
 
-void VireoDlg::ShowPicture(const wxBitmap& picture)
+bool VireoDlg::MaskHidesEffect() const
 {
-    shownBitmap = &picture;
-    proxyBitmap->SetBitmap(picture);
-    if (proxyBitmap->HasCapture())
-        proxyBitmap->ReleaseMouse();
+    // Batch entries carry their own masks unless the batch is merged.
+    return createMaskCheck->IsChecked() && maskTypeChoice->GetSelection() == 1
+        && (!showBatchCheck->IsChecked() || mergeCheck->IsChecked());
+}
+
+bool VireoDlg::BatchEntryHidesEffect() const
+{
+    for (int row = 0; row < batchGrid->GetNumberRows(); ++row) {
+        const batchItemData* record = RecordOfRow(row);
+        if (record != nullptr && record->maskMode == 2)
+            return true;
+    }
+    return false;
 }
 
 void VireoDlg::ShowPlainPicture()
@@ -129,6 +142,8 @@ void VireoDlg::OnPreviewUpdate(wxUpdateUIEvent& event)
     }
     if (noBackgroundLayer && newCaption == " ")
         newCaption = kNoBackground;
+    if (MaskHidesEffect() || (batchShown && BatchEntryHidesEffect()))
+        newCaption = kHiddenByMask;
     if (!previewAvailable)
         newCaption = kUnavailable;
 
@@ -136,6 +151,10 @@ void VireoDlg::OnPreviewUpdate(wxUpdateUIEvent& event)
         batchNote->SetLabel(newNote);
         batchNote->Wrap(batchNote->GetSize().GetWidth());
     }
-    if (newCaption != caption)
+    if (newCaption != caption) {
         previewNote->SetLabel(newCaption);
+        // Only the long note is wrapped, to the picture's width: the others fit on one line.
+        if (newCaption == kHiddenByMask)
+            previewNote->Wrap(previewWidth);
+    }
 }

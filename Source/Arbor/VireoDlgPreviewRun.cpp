@@ -126,6 +126,9 @@ PIErr VireoDlg::ExecutePreviewBatch(CS6ActionPlayer& player, DocumentSize& size)
             continue;
         if (record->resize != nullptr)
             ApplyResize(*record->resize, size);
+        // Its mask hides the effect in the result.
+        if (record->maskMode == 2)
+            continue;
         params->moduleName = moduleChoice->GetStringSelection().utf8_string();
         params->setName = setChoice->GetStringSelection().utf8_string();
         params->effectName = effectChoice->GetStringSelection().utf8_string();

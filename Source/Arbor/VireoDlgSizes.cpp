@@ -5,9 +5,23 @@
 #include "VireoDlg.h"
 #include "controls/wxRefocusTextCtrl.h"
 
+#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 
 #include <cmath>
+
+namespace {
+
+// The text of a size field as a number above 0; none for anything else.
+std::optional<double> PositiveNumber(const wxString& text)
+{
+    double value = 0;
+    if (!text.ToCDouble(&value) || !std::isfinite(value) || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
 
 void VireoDlg::SetResampleType(int type)
 {
@@ -16,16 +30,20 @@ void VireoDlg::SetResampleType(int type)
     const int units = GetUnitsType();
 
     const bool sized = type != 0;
-    widthLabel->Show(sized);
-    widthText->Show(sized);
-    heightLabel->Show(sized);
-    heightText->Show(sized);
+    const char* lengthUnit = RulerUnitSymbol(type == 1 ? kRulerPixels : units);
+    for (wxWindow* control : {static_cast<wxWindow*>(widthLabel), static_cast<wxWindow*>(widthText),
+             static_cast<wxWindow*>(widthUnit), static_cast<wxWindow*>(heightLabel),
+             static_cast<wxWindow*>(heightText), static_cast<wxWindow*>(heightUnit)})
+        control->Show(sized);
+    widthUnit->SetLabel(lengthUnit);
+    heightUnit->SetLabel(lengthUnit);
     // A new document size keeps the pixels: typed in pixels, it could not change them.
     const bool lengthsEditable = !(units == kRulerPixels && type == 2);
     widthText->Enable(lengthsEditable);
     heightText->Enable(lengthsEditable);
     resolutionLabel->Show(type > 1);
     resolutionText->Show(type > 1);
+    resolutionUnit->Show(type > 1);
 
     if (type != old && type != 0) {
         if (type == 1)
@@ -64,10 +82,50 @@ void VireoDlg::DisplayResolution()
 
 std::optional<double> VireoDlg::TypedLength(const wxRefocusTextCtrl* field) const
 {
-    double value = 0;
-    if (!field->GetValue().ToDouble(&value) || !std::isfinite(value) || value <= 0)
+    const std::optional<double> value = PositiveNumber(field->GetValue());
+    if (!value)
         return std::nullopt;
-    return RulerUnitsToPoints(value, resizeMode == 1 ? kRulerPixels : GetUnitsType(), newResolution);
+    return RulerUnitsToPoints(*value, resizeMode == 1 ? kRulerPixels : GetUnitsType(), newResolution);
+}
+
+wxString VireoDlg::SizeFieldsProblem(wxRefocusTextCtrl** field) const
+{
+    using Typing = void (*)(ResizeRequest&, double, int, const DocumentSize&);
+    const struct {
+        wxRefocusTextCtrl* field;
+        const char* name;
+        Typing type;
+    } fields[] = {{widthText, "width", TypeWidth}, {heightText, "height", TypeHeight},
+        {resolutionText, "resolution", TypeResolution}};
+    for (const auto& [text, name, type] : fields) {
+        if (!text->IsShown() || !text->IsEnabled())
+            continue;
+        *field = text;
+        const std::optional<double> value
+            = text == resolutionText ? PositiveNumber(text->GetValue()) : TypedLength(text);
+        if (!value)
+            return wxString::Format(
+                "The %s \"%s\" is not a size: type a number above 0.", name, text->GetValue());
+        ResizeRequest request = Request();
+        type(request, *value, resizeMode, Document());
+        const std::string problem = RequestProblem(request);
+        if (!problem.empty())
+            return wxString::Format(
+                "The %s %s cannot be made: %s.", name, text->GetValue(), wxString::FromUTF8(problem));
+    }
+    return wxEmptyString;
+}
+
+bool VireoDlg::SizeFieldsHoldASize()
+{
+    wxRefocusTextCtrl* field = nullptr;
+    const wxString problem = SizeFieldsProblem(&field);
+    if (problem.empty())
+        return true;
+    wxMessageBox(problem, "Norvane Dozerid", wxOK | wxICON_ERROR, this);
+    field->SetFocus();
+    field->SelectAll();
+    return false;
 }
 
 bool VireoDlg::Accept(const ResizeRequest& request)
@@ -112,11 +170,11 @@ void VireoDlg::OnHeightTextUpdated(wxCommandEvent&)
 
 void VireoDlg::OnResolutionTextUpdated(wxCommandEvent&)
 {
-    double resolution = 0;
-    if (!resolutionText->GetValue().ToDouble(&resolution) || !std::isfinite(resolution) || resolution <= 0)
+    const std::optional<double> resolution = PositiveNumber(resolutionText->GetValue());
+    if (!resolution)
         return;
     ResizeRequest request = Request();
-    TypeResolution(request, resolution, resizeMode, Document());
+    TypeResolution(request, *resolution, resizeMode, Document());
     if (!Accept(request))
         return;
     if (resizeMode == 2) {

@@ -1,12 +1,13 @@
 // Zooming the main dialog's preview: a frame follows the mouse over the fitted picture to
 // show what a 100 % view would cover; a click shows that crop of the full-size document
-// (never beyond its borders), another click the fitted picture again.
+// (never beyond its borders), another click the fitted picture again. From the keyboard, +
+// zooms in on the middle, - out, and Space either way.
 #include "DialogBitmaps.h"
 #include "VireoDlg.h"
+#include "controls/wxFocusPicture.h"
 
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
-#include <wx/generic/statbmpg.h>
 #include <wx/graphics.h>
 
 #include <algorithm>
@@ -28,6 +29,29 @@ wxBitmap WithZoomFrame(const wxBitmap& picture, const wxRect& frame)
     return framed;
 }
 
+// picture with "100 %" in its top right corner, white on a dark veil: the zoomed view says
+// its scale.
+wxBitmap WithScaleMark(const wxBitmap& picture)
+{
+    wxBitmap marked = picture.GetSubBitmap(wxRect(picture.GetSize()));
+    wxMemoryDC dc(marked);
+    const std::unique_ptr<wxGraphicsContext> graphics(wxGraphicsContext::Create(dc));
+    if (graphics == nullptr)
+        return marked;
+    const wxString mark = "100 %";
+    graphics->SetFont(wxNORMAL_FONT->Bold(), *wxWHITE);
+    double width = 0;
+    double height = 0;
+    graphics->GetTextExtent(mark, &width, &height);
+    constexpr double kPadding = 4;
+    const double left = picture.GetWidth() - width - 3 * kPadding;
+    graphics->SetPen(*wxTRANSPARENT_PEN);
+    graphics->SetBrush(wxBrush(wxColour(0, 0, 0, 160)));
+    graphics->DrawRoundedRectangle(left, kPadding, width + 2 * kPadding, height + 2 * kPadding, kPadding);
+    graphics->DrawText(mark, left + kPadding, 2 * kPadding);
+    return marked;
+}
+
 // Where a crop of cropSide pixels starts on a side of fullSide pixels when the click was at
 // click of pictureSide pixels: centred on the click, flush with the border near one.
 int CropStart(int fullSide, int cropSide, int pictureSide, int click)
@@ -45,18 +69,23 @@ int FrameCentre(int frameSide, int clientSide, int position)
 
 } // namespace
 
+void VireoDlg::ShowPicture(const wxBitmap& picture)
+{
+    shownBitmap = &picture;
+    const bool zoomedView = &picture == &zoomPlainBitmap || &picture == &zoomPreviewBitmap;
+    proxyBitmap->SetBitmap(zoomedView ? WithScaleMark(picture) : picture);
+}
+
 void VireoDlg::OnMotion(wxMouseEvent& event)
 {
     if (!proxyBitmap->IsShown() || zoomed || !previewAvailable || shownBitmap == nullptr)
         return;
     const wxSize client = proxyBitmap->GetClientSize();
     const wxPoint at = event.GetPosition();
-    if (at.x < 0 || at.y < 0 || at.x >= client.GetWidth() || at.y >= client.GetHeight()) {
+    if (!wxRect(client).Contains(at)) {
         ShowPicture(*shownBitmap);
         return;
     }
-    if (!proxyBitmap->HasCapture())
-        proxyBitmap->CaptureMouse();
     // The part of the fitted picture that a 100 % view of the proxy's size covers.
     const wxSize full = FullPixelSize();
     const int width = static_cast<int>(int64_t {previewWidth} * previewWidth / std::max(1, full.GetWidth()));
@@ -67,31 +96,48 @@ void VireoDlg::OnMotion(wxMouseEvent& event)
     proxyBitmap->SetBitmap(WithZoomFrame(*shownBitmap, wxRect(x, y, width, height)));
 }
 
-void VireoDlg::OnLeaveWindow(wxMouseEvent& event)
+void VireoDlg::OnLeaveWindow(wxMouseEvent&)
 {
-    if (proxyBitmap->HasCapture())
-        OnMotion(event);
-}
-
-void VireoDlg::OnDestroyProxy(wxWindowDestroyEvent& event)
-{
-    wxWindow* proxy = event.GetWindow();
-    if (proxy != nullptr && proxy->HasCapture())
-        proxy->ReleaseMouse();
-    event.Skip();
+    // The picture never holds the mouse (a click meant for a control beside it would come to
+    // it): the frame goes when the pointer leaves.
+    if (!zoomed && shownBitmap != nullptr)
+        ShowPicture(*shownBitmap);
 }
 
 void VireoDlg::OnLeftDown(wxMouseEvent& event)
 {
+    if (!wxRect(proxyBitmap->GetClientSize()).Contains(event.GetPosition()))
+        return;
+    if (ToggleZoom(event.GetPosition()))
+        Raise();
+}
+
+void VireoDlg::OnPictureKey(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    const bool in = key == '+' || key == '=' || key == WXK_ADD || key == WXK_NUMPAD_ADD;
+    const bool out = key == '-' || key == WXK_SUBTRACT || key == WXK_NUMPAD_SUBTRACT;
+    if (!in && !out && key != WXK_SPACE) {
+        event.Skip();
+        return;
+    }
+    if ((in && zoomed) || (out && !zoomed))
+        return;
+    const wxSize client = proxyBitmap->GetClientSize();
+    ToggleZoom(wxPoint(client.GetWidth() / 2, client.GetHeight() / 2));
+}
+
+bool VireoDlg::ToggleZoom(wxPoint position)
+{
     // A preview being made plays on the snapshot a zoom would replace.
     if (previewBusy || !previewAvailable)
-        return;
+        return false;
     if (zoomed)
         ZoomOut();
     else
-        ZoomIn(event.GetPosition());
+        ZoomIn(position);
     proxyBitmap->SetCursor(GetZoomCursor(zoomed ? "ZoomOut.png" : "ZoomIn.png"));
-    Raise();
+    return true;
 }
 
 void VireoDlg::ZoomIn(wxPoint position)
@@ -108,8 +154,6 @@ void VireoDlg::ZoomIn(wxPoint position)
         recheckPreviewOnZoom = false;
         previewCheck->SetValue(true);
     }
-    if (proxyBitmap->HasCapture())
-        proxyBitmap->ReleaseMouse();
     zoomed = true;
 }
 

@@ -35,6 +35,7 @@ const SuiteEntry kSuites[] = {
     {kPIPluginsSuite, kPIPluginsSuiteVersion, Erased<PIPluginsProcs, PluginsSuite>},
     {kPSUIHooksSuite, kPSUIHooksSuiteVersion, Erased<PSUIHooksSuite1, UIHooksSuite>},
     {kPIChannelPortsSuite, kPIChannelPortsSuiteVersion, Erased<PIChannelPortProcs, ChannelPortsSuite>},
+    {kPIProgressSuite, kPIProgressSuiteVersion, Erased<PIProgressProcs, ProgressSuite>},
 };
 
 const SuiteEntry* FindSuite(const char* name, int32_t version)

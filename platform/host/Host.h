@@ -31,6 +31,9 @@ struct RegistryEntry {
     bool persistent = false;
 };
 
+// Told when a plug-in's run begins step done + 1 of total, named what.
+using ProgressListener = std::function<void(int done, int total, const std::string& what)>;
+
 class Host {
 public:
     Host();
@@ -39,6 +42,9 @@ public:
 
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
+
+    // Whoever shows the progress of plug-ins' runs; none by default.
+    ProgressListener progress;
 
     // ---- documents ----
     // Takes the document in, gives it an ID, a first history state and a snapshot of that state

@@ -23,6 +23,7 @@ const ASZStringSuite* ZStringSuite();
 const PIPluginsProcs* PluginsSuite();
 const PSUIHooksSuite1* UIHooksSuite();
 const PIChannelPortProcs* ChannelPortsSuite();
+const PIProgressProcs* ProgressSuite();
 
 // Runs body (returning PIErr) and turns any exception into an error code.
 template <typename Body> PIErr Guarded(Body body) noexcept

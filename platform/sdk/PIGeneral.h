@@ -136,6 +136,14 @@ typedef struct PIPluginsProcs {
     PIErr (*GetPath)(SPPluginRef plugin, PIPath* path);
 } PIPluginsProcs;
 
+/* ---- Progress: a plug-in's long run says how far it is, between its steps. ---- */
+#define kPIProgressSuite "Dozerid Progress Suite"
+#define kPIProgressSuiteVersion 1
+typedef struct PIProgressProcs {
+    /* Step done + 1 of total begins; what names it (UTF-8). The host shows it as it likes. */
+    PIErr (*StepBegins)(int32_t done, int32_t total, const char* what);
+} PIProgressProcs;
+
 /* ---- UI hooks: plug-in names and the host's pixel display. ---- */
 #define kPSUIHooksSuite "Photoshop UIHooks Suite for Plug-ins"
 #define kPSUIHooksSuiteVersion 1

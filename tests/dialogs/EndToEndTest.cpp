@@ -3,6 +3,7 @@
 // option), compared with `dozerid apply` making the same choices on the command line and
 // with `dozerid replay` of what the dialog run recorded; and `dozerid apply --dialog`
 // itself, answered from the keyboard.
+#include "CommandError.h"
 #include "Commands.h"
 #include "ControlIds.h"
 #include "Fixtures.h"
@@ -33,6 +34,18 @@
 #include <thread>
 
 namespace {
+
+// Whether window or one of its children shows text.
+bool FindInWindow(const wxWindow* window, const wxString& text)
+{
+    if (window->GetLabel() == text)
+        return true;
+    for (const wxWindow* child : window->GetChildren()) {
+        if (FindInWindow(child, text))
+            return true;
+    }
+    return false;
+}
 
 namespace fs = std::filesystem;
 
@@ -98,13 +111,17 @@ protected:
 
     // Plays the module's command with the dialog on the image as the host would, the
     // dialogs answered by the steps given; writes the document to out (and, after a
-    // successful run, what was recorded to record).
-    PIErr RunWithDialog(
-        const std::function<void(ModalScript&)>& steps, const std::string& out, const std::string& record)
+    // successful run, what was recorded to record). prepare, when given, changes the host first;
+    // *answer, when given, receives what the run handed back.
+    PIErr RunWithDialog(const std::function<void(ModalScript&)>& steps, const std::string& out,
+        const std::string& record, const std::function<void(platform::Host&)>& prepare = nullptr,
+        std::unique_ptr<platform::ActionDescriptor>* answer = nullptr)
     {
         platform::Host host;
         platform::AddAllCommands(host);
         host.LoadPlugins((root / "plugins").string());
+        if (prepare)
+            prepare(host);
         const int id = host.AddDocument(platform::OpenImage(image)).id;
         ModalScript modal;
         steps(modal);
@@ -115,6 +132,8 @@ protected:
         platform::SaveImage(*host.FindDocument(id), out);
         if (code == piNoErr && result)
             platform::WriteRecordedActions(record, {{kModuleEvent, *result}});
+        if (answer != nullptr)
+            *answer = std::move(result);
         return code;
     }
 
@@ -263,14 +282,122 @@ TEST_F(EndToEndTest, WhatTheDialogRunsIsWhatApplyAndReplayMake)
     }
 }
 
-TEST_F(EndToEndTest, CancellingTheDialogLeavesTheDocumentAsItWas)
+// The host's "cancelled" code is also a failed effect's: a cancel says so in the result.
+bool SaysCancelled(const std::unique_ptr<platform::ActionDescriptor>& result)
 {
+    const bool* cancelled = result ? result->Get<bool>(platform::FourCharCode("VRCn")) : nullptr;
+    return cancelled != nullptr && *cancelled;
+}
+
+// As each step of the engine's run begins, dozerid says which on the terminal.
+TEST_F(EndToEndTest, EachStepOfARunHasItsLine)
+{
+    const Outcome run = Dozerid("apply " + image + " -o " + Out("out.png")
+        + " --module 'Vireo Intake Sharpener 2' --set Capture --effect Strong --merge");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("  step 1/1  Vireo Intake Sharpener 2 / Capture / Strong\n"), std::string::npos)
+        << run.output;
+}
+
+// A mask that hides the effect leaves a flat file as the picture was: the terminal says so and
+// points to the layers; a mask that shows the effect, or a layered file, is no news.
+TEST_F(EndToEndTest, AHidingMaskOnAFlatFileIsSaid)
+{
+    const std::string effect = " --module 'Vireo Intake Sharpener 2' --set Capture --effect Strong --merge";
+    const struct {
+        const char* options;
+        const char* out;
+        bool said;
+    } cases[] = {
+        {" --mask hide", "hidden.png", true},
+        {" --mask hide --layers", "hidden.ora", false},
+        {" --mask show", "shown.png", false},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Dozerid("apply " + image + " -o " + Out(c.out) + effect + c.options);
+        ASSERT_EQ(run.status, 0) << c.options << "\n" << run.output;
+        EXPECT_EQ(run.output.find("the layer mask hides the effect") != std::string::npos, c.said)
+            << c.options << "\n" << run.output;
+        if (c.said) {
+            EXPECT_NE(run.output.find("--layers saves OpenRaster (.ora)"), std::string::npos) << run.output;
+            EXPECT_TRUE(SamePixels(image, Out(c.out))) << "the picture is written unchanged, as said";
+        } else if (c.out == std::string("shown.png")) {
+            EXPECT_FALSE(SamePixels(image, Out(c.out))) << "the effect shows";
+        }
+    }
+}
+
+// While the dialog is prepared (the picture reduced for the preview), a note says that work is
+// under way; it goes when the dialog appears.
+TEST_F(EndToEndTest, ANoteShowsWhileTheDialogIsPrepared)
+{
+    const auto noteShown = [] {
+        for (const wxWindow* window : wxTopLevelWindows) {
+            if (window->IsShown() && dynamic_cast<const wxDialog*>(window) == nullptr
+                && FindInWindow(window, "Preparing the preview of the picture..."))
+                return true;
+        }
+        return false;
+    };
+    bool shownWhilePrepared = false;
+    bool shownWithTheDialog = true;
+    RunWithDialog(
+        [&](ModalScript& modal) {
+            modal.Run([&](wxDialog* dialog) {
+                shownWithTheDialog = noteShown();
+                Click(dialog, wxID_CANCEL);
+            });
+        },
+        Out("prepared.png"), Out("recorded.json"),
+        [&](platform::Host& host) {
+            const uint32_t duplicate = platform::FourCharCode("Dplc");
+            platform::Command original = host.AddCommand(duplicate, nullptr);
+            host.AddCommand(duplicate,
+                [&, original](platform::Host& host, const platform::ActionDescriptor& parameters,
+                    PIDialogPlayOptions options, platform::ActionDescriptor& result) {
+                    shownWhilePrepared = shownWhilePrepared || noteShown();
+                    original(host, parameters, options, result);
+                });
+        });
+    EXPECT_TRUE(shownWhilePrepared);
+    EXPECT_FALSE(shownWithTheDialog);
+}
+
+TEST_F(EndToEndTest, CancellingTheDialogLeavesTheDocumentAsItWasAndSaysSo)
+{
+    std::unique_ptr<platform::ActionDescriptor> result;
     const PIErr code = RunWithDialog(
         [](ModalScript& modal) { modal.Run([](wxDialog* dialog) { Click(dialog, wxID_CANCEL); }); },
-        Out("cancelled.png"), Out("recorded.json"));
+        Out("cancelled.png"), Out("recorded.json"), nullptr, &result);
     EXPECT_EQ(code, piUserCanceledErr);
+    EXPECT_TRUE(SaysCancelled(result));
     EXPECT_TRUE(SamePixels(image, Out("cancelled.png")));
     EXPECT_FALSE(fs::exists(Out("recorded.json")));
+}
+
+TEST_F(EndToEndTest, AnEffectThatFailsAfterOkIsNoCancel)
+{
+    std::unique_ptr<platform::ActionDescriptor> result;
+    const PIErr code = RunWithDialog(
+        [](ModalScript& modal) {
+            modal.Run([](wxDialog* dialog) {
+                ChooseEffect(dialog, "Vireo Palette 2", "Warm", "Strong Warm");
+                SetCheck(dialog, kCreateMask, false);
+                Click(dialog, wxID_OK);
+            });
+            // The engine shows the failure in windows of its own.
+            modal.Run([](wxDialog* errors) { errors->EndModal(wxID_OK); });
+            modal.Answer(wxID_OK);
+        },
+        Out("failed.png"), Out("recorded.json"),
+        [](platform::Host& host) {
+            host.AddCommand(platform::FourCharCode("GsnB"),
+                [](platform::Host&, const platform::ActionDescriptor&, PIDialogPlayOptions,
+                    platform::ActionDescriptor&) { throw platform::CommandError(piParamErr, "blur refused"); });
+        },
+        &result);
+    EXPECT_EQ(code, piUserCanceledErr);
+    EXPECT_FALSE(SaysCancelled(result));
 }
 
 TEST_F(EndToEndTest, TheModulesAboutCommandShowsItsPicture)
@@ -304,8 +431,10 @@ TEST_F(EndToEndTest, ApplyWithTheDialogRunsWhatTheUserConfirms)
 
     const Outcome cancelled
         = DozeridAnswering("apply --dialog " + image + " -o " + Out("cancelled.png") + named, WXK_ESCAPE, 0);
-    EXPECT_EQ(cancelled.status, 1) << cancelled.output;
-    EXPECT_NE(cancelled.output.find("(nothing written)"), std::string::npos) << cancelled.output;
+    EXPECT_EQ(cancelled.status, 3) << cancelled.output;
+    EXPECT_NE(cancelled.output.find("dozerid: " + image + ": cancelled, nothing written"), std::string::npos)
+        << cancelled.output;
+    EXPECT_EQ(cancelled.output.find("failed"), std::string::npos) << cancelled.output;
     EXPECT_FALSE(fs::exists(Out("cancelled.png")));
 
     const Outcome refused = Dozerid("apply --dialog " + image + " -o " + Out("x.png") + named + " --merge");

@@ -1,10 +1,16 @@
-// The Help button (the module's user guide beside the plug-in) and the Info button (the
-// module's web page).
+// The Help button (the module's user guide beside the plug-in), the Info button (a local page
+// of the module's facts), and what is said when they cannot be shown.
 #include "Browser.h"
 #include "ControlIds.h"
 #include "DialogFixture.h"
+#include "Fixtures.h"
+#include "TestEnvironment.h"
+
+#include <wx/filename.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -59,7 +65,9 @@ TEST_F(HelpInfoTest, HelpOpensTheGuideBesideThePlugin)
     modal->Answer(wxID_OK);
     Click(dialog, kHelp);
     ASSERT_EQ(modal->messages.size(), 1u);
-    EXPECT_EQ(modal->messages[0], "No browser could be started to show " + opened[1] + ".");
+    EXPECT_EQ(modal->messages[0],
+        "No web browser was found to show the user guide of Vireo Intake Sharpener 2. It is at "
+            + folder.string() + "/Dialog Test Guide.html");
 }
 
 TEST_F(HelpInfoTest, AMissingGuideIsReported)
@@ -81,22 +89,54 @@ TEST_F(HelpInfoTest, AMissingGuideIsReported)
             + "/Dialog Test Guide.html");
 }
 
-TEST_F(HelpInfoTest, InfoOpensTheModulesWebPage)
+TEST_F(HelpInfoTest, InfoOpensALocalPageOfTheModule)
 {
     OpenDocument(1000, 500, 300);
     auto params = MakeParams();
+    params->modules[0]->infoAddress = "https://example.org/dozerid/<dialog>";
     VireoDlg* dialog = OpenMainDialog(*params);
     Click(dialog, kInfo);
-    EXPECT_EQ(opened, std::vector<std::string> {"https://example.org/dozerid/dialog"});
+    ASSERT_EQ(opened.size(), 1u);
+    const wxString page = wxFileName::URLToFileName(wxString::FromUTF8(opened[0])).GetFullPath();
+    EXPECT_TRUE(opened[0].starts_with("file://")) << opened[0];
+    std::ifstream file(page.utf8_string());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<h1>Vireo Intake Sharpener 2</h1>"), std::string::npos) << text;
+    EXPECT_NE(text.find("https://example.org/dozerid/&lt;dialog&gt;"), std::string::npos) << text;
+    EXPECT_TRUE(modal->messages.empty());
 
-    // An address that is no web page is not handed to the browser.
-    params->modules[0]->infoAddress = "file:///etc/passwd";
+    browserStarts = false;
     modal->Answer(wxID_OK);
     Click(dialog, kInfo);
-    EXPECT_EQ(opened.size(), 1u);
+    ASSERT_EQ(opened.size(), 2u);
+    const wxString second = wxFileName::URLToFileName(wxString::FromUTF8(opened[1])).GetFullPath();
     ASSERT_EQ(modal->messages.size(), 1u);
     EXPECT_EQ(modal->messages[0],
-        "Vireo Intake Sharpener 2 names no web page of its own (\"file:///etc/passwd\").");
+        "No web browser was found to show the information page of Vireo Intake Sharpener 2. It is at "
+            + second.utf8_string());
+    EXPECT_TRUE(fs::exists(second.utf8_string()));
+    for (const wxString& made : {page, second})
+        fs::remove_all(fs::path(made.utf8_string()).parent_path());
+}
+
+// The desktop's opener alone, which starts whether or not it finds a browser, is no browser:
+// without one, or without the file, nothing is started and the caller hears so.
+TEST(BrowserTest, NothingIsClaimedWithoutABrowserOrAFile)
+{
+    fixtures::ScratchFolder scratch;
+    const std::string page = scratch.Path("page.html");
+    std::ofstream(page) << "<p>page</p>";
+    const fs::path programs = scratch.Path("programs");
+    fs::create_directories(programs);
+    std::ofstream(programs / "xdg-open")
+        << "#!/bin/sh\n/usr/bin/touch \"" << scratch.Path("started") << "\"\n";
+    fs::permissions(programs / "xdg-open", fs::perms::owner_all);
+    const EnvironmentVariable path("PATH", programs.string());
+    const EnvironmentVariable browser("BROWSER", "");
+    EXPECT_FALSE(OpenInBrowser(wxString::FromUTF8(page))) << "no browser";
+    EXPECT_FALSE(OpenInBrowser(wxString::FromUTF8(scratch.Path("missing.html")))) << "no file";
+    wxMilliSleep(300);
+    EXPECT_FALSE(fs::exists(scratch.Path("started"))) << "the opener was started";
 }
 
 } // namespace

@@ -35,8 +35,7 @@ const ControlText kControls[] = {
     {wxID_CANCEL, "&Cancel", nullptr},
     {kHelp, "&Help", "Select to open the User Guide for the selected module"},
     {kInfo, "Info",
-        "Select to display information about the selected module from the NV web site: Note an internet "
-        "connection is required."},
+        "Select to display information about the selected module; hold Ctrl or Alt for the About box."},
     {wxID_PREVIEW, "Preview", "Select to preview the effect or batch set."},
     {kBatchNote,
         "Preview is unavailable when the batch list contains a Module, Set, and Effect which cannot be "
@@ -113,8 +112,10 @@ TEST_F(MainDialogTest, ControlsSitInTheirSizersAsLaidOut)
         {kProxy, 0, wxLEFT | wxRIGHT | wxTOP, 15},
         {kModule, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5},
         {kMessage, 0, wxEXPAND | wxALL, 5},
-        {kWidth, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5},
-        {kResolution, 0, wxALIGN_CENTER_VERTICAL, 5},
+        {kWidth, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 3},
+        {kResolution, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 3},
+        {kWidthUnit, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 3},
+        {kResolutionUnit, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 3},
         {kMerge, 1, wxALIGN_CENTER_VERTICAL | wxALL, 0},
         {kShowBatch, 0, wxALL, 0},
         {kCreateMask, 0, wxALIGN_CENTER_VERTICAL, 0},
@@ -297,6 +298,19 @@ TEST_F(MainDialogTest, ThePreviewStartsOffAndCanBeChosen)
     EXPECT_TRUE(Enabled(dialog, wxID_PREVIEW));
     EXPECT_TRUE(dialog->FindWindow(kProxy)->GetCursor().IsOk()) << "the magnifier";
     EXPECT_EQ(Find<wxStaticBitmap>(dialog, kProgress)->GetBitmap().GetSize(), wxSize(48, 10));
+}
+
+TEST_F(MainDialogTest, TheWindowKeepsItsSizeFromSetToSet)
+{
+    // The buttons stay under the pointer whether a set shows size fields or not.
+    OpenDocument(1000, 500, 300);
+    auto params = MakeParams();
+    VireoDlg* dialog = OpenMainDialog(*params);
+    const wxSize size = dialog->GetSize();
+    for (const char* set : {"Resize Both", "Capture", "Resize Pixels", "Resize Document", "Capture"}) {
+        Choose(dialog, kSet, set);
+        EXPECT_EQ(dialog->GetSize(), size) << set;
+    }
 }
 
 } // namespace

@@ -22,6 +22,9 @@ namespace {
 using platform::FourCharCode;
 
 const char* const kOnlyAt100 = "Preview is only accurate at 100%.";
+const char* const kHiddenByMask = "Hide Effect: the picture looks unchanged until the layer mask is painted, "
+                                  "and a flat file is written unchanged (dozerid apply --layers keeps the "
+                                  "effect's layer).";
 
 // The parameters with the effect chosen.
 void Choose(VireoParams& params, const char* module, const char* set, const char* effect)
@@ -548,6 +551,53 @@ TEST_F(UnreadablePreviewTest, ThePreviewIsUnavailableAndSaysSo)
         EXPECT_TRUE(OtherDocuments(document.id).empty()) << c.what;
         host.CloseDocument(document.id);
     }
+}
+
+// A caption as one line: the dialog wraps long ones.
+wxString OneLine(wxString caption)
+{
+    caption.Replace("\n", " ");
+    return caption;
+}
+
+// A mask that hides the effect leaves the picture as it was: the preview shows it so and the
+// caption says why, for one effect, a merged batch and a batch entry of its own.
+TEST_F(PreviewTest, AMaskThatHidesTheEffectIsShownAndSaid)
+{
+    OpenPatternDocument(1000, 500, 300);
+    auto params = MakeParams();
+    Choose(*params, kPalette, "Warm", "Gentle Warm");
+    VireoDlg* dialog = OpenMainDialog(*params);
+    const wxImage plain = Shown(dialog);
+    SetPreview(dialog, true);
+    ASSERT_FALSE(SamePicture(Shown(dialog), plain)) << "the effect shows";
+    const wxImage warm = Shown(dialog);
+
+    SetCheck(dialog, kCreateMask, true);
+    Choose(dialog, kMaskType, "Hide Effect");
+    UpdateUI(dialog);
+    EXPECT_TRUE(SamePicture(Shown(dialog), plain));
+    EXPECT_EQ(OneLine(Caption(dialog)), kHiddenByMask);
+    Choose(dialog, kMaskType, "Show Effect");
+    UpdateUI(dialog);
+    EXPECT_TRUE(SamePicture(Shown(dialog), warm));
+    EXPECT_NE(OneLine(Caption(dialog)), kHiddenByMask);
+
+    // In a batch the entries carry their masks, unless the batch is merged.
+    SetCheck(dialog, kShowBatch, true);
+    Click(dialog, wxID_ADD);
+    Choose(dialog, kMaskType, "Hide Effect");
+    UpdateUI(dialog);
+    EXPECT_TRUE(SamePicture(Shown(dialog), warm)) << "the entry shows its effect";
+    EXPECT_NE(OneLine(Caption(dialog)), kHiddenByMask);
+    SetCheck(dialog, kMerge, true);
+    UpdateUI(dialog);
+    EXPECT_TRUE(SamePicture(Shown(dialog), plain)) << "merged, the mask hides the batch";
+    EXPECT_EQ(OneLine(Caption(dialog)), kHiddenByMask);
+    SetCheck(dialog, kMerge, false);
+    Click(dialog, wxID_ADD);
+    UpdateUI(dialog);
+    EXPECT_EQ(OneLine(Caption(dialog)), kHiddenByMask) << "the new entry hides its effect";
 }
 
 } // namespace

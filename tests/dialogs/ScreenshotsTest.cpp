@@ -44,6 +44,12 @@ TEST_F(ScreenshotsTest, TheDialogsAsTheyLook)
     VireoDlg* dialog = OpenMainDialog(*params);
     Choose(dialog, kSet, "Resize Both");
     Shoot(dialog, "main-dialog");
+    SetCheck(dialog, kCreateMask, true);
+    Choose(dialog, kMaskType, "Hide Effect");
+    UpdateUI(dialog);
+    Shoot(dialog, "main-dialog-hide-effect");
+    Choose(dialog, kMaskType, "Show Effect");
+    SetCheck(dialog, kCreateMask, false);
 
     SetCheck(dialog, kShowBatch, true);
     Click(dialog, wxID_ADD);
@@ -52,6 +58,14 @@ TEST_F(ScreenshotsTest, TheDialogsAsTheyLook)
     SetCheck(dialog, kCreateMask, true);
     Click(dialog, wxID_ADD);
     Shoot(dialog, "main-dialog-batch");
+
+    // From the keyboard: the list with the focus, its second entry chosen; the picture with it.
+    dialog->FindWindow(kBatchGrid)->SetFocus();
+    PressKeyOnDisplay(dialog, WXK_DOWN);
+    Shoot(dialog, "keyboard-batch-list");
+    dialog->FindWindow(kProxy)->SetFocus();
+    Flush();
+    Shoot(dialog, "keyboard-picture");
 
     auto* load = new LoadBatchDlg(dialog, 300);
     SelectListItem(load, kLoadList, "Web Output");

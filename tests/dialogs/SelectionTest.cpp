@@ -4,6 +4,7 @@
 #include "DialogFixture.h"
 #include "Preferences.h"
 
+#include <wx/grid.h>
 #include <wx/stattext.h>
 
 #include <map>
@@ -136,13 +137,17 @@ TEST_F(SelectionTest, TheSizeFieldsShowTheDocumentInEveryRulerUnit)
         const char* units;
         const char* width;
         const char* height;
+        const char* unit; // shown beside both
     };
     const Case cases[] = {
-        {"rulerPixels", "1000", "500"}, {"rulerInches", "3.33333", "1.66667"},
-        {"rulerPercent", "3.33333", "1.66667"}, {"rulerCm", "8.46667", "4.23333"},
-        {"rulerMm", "84.6667", "42.3333"}, {"rulerPoints", "240", "120"}, {"rulerPicas", "20", "10"},
-        {"rulerFurlongs", "3.33333", "1.66667"}, // a unit not known by name counts as inches
+        {"rulerPixels", "1000", "500", "px"}, {"rulerInches", "3.33333", "1.66667", "in"},
+        {"rulerPercent", "3.33333", "1.66667", "in"}, {"rulerCm", "8.46667", "4.23333", "cm"},
+        {"rulerMm", "84.6667", "42.3333", "mm"}, {"rulerPoints", "240", "120", "pt"},
+        {"rulerPicas", "20", "10", "pc"},
+        {"rulerFurlongs", "3.33333", "1.66667", "in"}, // a unit not known by name counts as inches
     };
+    const auto unitOf
+        = [](wxWindow* dialog, int id) { return dialog->FindWindow(id)->GetLabel().ToStdString(); };
     for (const Case& c : cases) {
         SetRulerUnits(c.units);
         auto params = MakeParams();
@@ -151,10 +156,15 @@ TEST_F(SelectionTest, TheSizeFieldsShowTheDocumentInEveryRulerUnit)
         EXPECT_EQ(Text(dialog, kWidth), c.width) << c.units;
         EXPECT_EQ(Text(dialog, kHeight), c.height) << c.units;
         EXPECT_EQ(Text(dialog, kResolution), "300") << c.units;
+        EXPECT_EQ(unitOf(dialog, kWidthUnit), c.unit);
+        EXPECT_EQ(unitOf(dialog, kHeightUnit), c.unit);
+        EXPECT_EQ(unitOf(dialog, kResolutionUnit), "ppi");
         // A new size in pixels shows pixels whatever the ruler says.
         Choose(dialog, kSet, "Resize Pixels");
         EXPECT_EQ(Text(dialog, kWidth), "1000") << c.units;
         EXPECT_EQ(Text(dialog, kHeight), "500") << c.units;
+        EXPECT_EQ(unitOf(dialog, kWidthUnit), "px") << c.units;
+        EXPECT_FALSE(dialog->FindWindow(kResolutionUnit)->IsShown()) << c.units;
         dialog->Destroy();
     }
 }
@@ -260,6 +270,77 @@ TEST_F(SelectionTest, TypingWhatIsNotAPositiveSizeChangesNothing)
             }
         }
         Find<wxTextCtrl>(dialog, field)->ChangeValue(before);
+    }
+}
+
+TEST_F(SelectionTest, OnlyNumbersCanBeTypedIntoTheSizeFields)
+{
+    OpenDocument(1000, 500, 300);
+    SetRulerUnits("rulerInches");
+    auto params = MakeParams();
+    VireoDlg* dialog = OpenMainDialog(*params);
+    Choose(dialog, kSet, "Resize Both");
+    for (const int field : {kWidth, kHeight, kResolution}) {
+        auto* text = Find<wxTextCtrl>(dialog, field);
+        text->ChangeValue("");
+        TypeKeys(text, "a1b2,x.5 c-");
+        EXPECT_EQ(text->GetValue(), "12.5") << field;
+    }
+}
+
+// What the user leaves in a size field, and what OK and Add then say.
+struct LeftInField {
+    int field;
+    const char* text;
+    const char* message;
+};
+
+TEST_F(SelectionTest, OkAndAddRefuseASizeFieldThatHoldsNoSize)
+{
+    // 1000 x 500 pixels at 300 ppi, in inches: 3.33333 x 1.66667.
+    OpenDocument(1000, 500, 300);
+    SetRulerUnits("rulerInches");
+    const LeftInField cases[] = {
+        // Pasted or dropped text is not filtered as typing is.
+        {kWidth, "abc", "The width \"abc\" is not a size: type a number above 0."},
+        {kWidth, "", "The width \"\" is not a size: type a number above 0."},
+        {kHeight, "0", "The height \"0\" is not a size: type a number above 0."},
+        {kResolution, "1e400", "The resolution \"1e400\" is not a size: type a number above 0."},
+        // 200 inches at 300 ppi are 60000 pixels.
+        {kWidth, "200", "The width 200 cannot be made: a width of 60000 pixels is outside 1 to 30000."},
+        {kResolution, "40000",
+            "The resolution 40000 cannot be made: a resolution of 40000 ppi is outside 1 to 30000."},
+    };
+    for (const LeftInField& c : cases) {
+        for (const int button : {wxID_OK, wxID_ADD}) {
+            const std::string what = std::string(c.text) + (button == wxID_OK ? " OK" : " Add");
+            auto params = MakeParams();
+            params->showBatch = button == wxID_ADD;
+            VireoDlg* dialog = OpenMainDialog(*params);
+            Choose(dialog, kSet, "Resize Both");
+            Type(dialog, c.field, c.text);
+            modal->Answer(wxID_OK);
+            Click(dialog, button);
+            ASSERT_EQ(modal->messages.size(), 1u) << what;
+            EXPECT_EQ(modal->messages[0], c.message) << what;
+            modal->messages.clear();
+            EXPECT_TRUE(dialog->IsShown()) << what;
+            EXPECT_EQ(params->batch.Count(), 0) << what;
+            EXPECT_EQ(Find<wxGrid>(dialog, kBatchGrid)->GetNumberRows(), 0) << what;
+            EXPECT_EQ(wxWindow::FindFocus(), dialog->FindWindow(c.field)) << what << ": the field to mend";
+
+            // Mended, the size is taken.
+            Type(dialog, c.field, c.field == kResolution ? "150" : "2");
+            Click(dialog, button);
+            EXPECT_TRUE(modal->messages.empty()) << what;
+            if (button == wxID_OK) {
+                EXPECT_EQ(params->batch.Count(), 1) << what;
+            } else {
+                EXPECT_EQ(Find<wxGrid>(dialog, kBatchGrid)->GetNumberRows(), 1) << what;
+            }
+            dialog->Destroy();
+            Flush();
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 namespace {
@@ -16,6 +17,21 @@ void Send(wxWindow* control, wxCommandEvent& event)
 {
     event.SetEventObject(control);
     control->GetEventHandler()->ProcessEvent(event);
+}
+
+// Lets the display deliver what the simulated keyboard sent and the toolkit handle it.
+void Settle()
+{
+    for (int round = 0; round < 8; ++round) {
+        Flush();
+        wxMilliSleep(15);
+    }
+}
+
+void PointAt(wxWindow* window)
+{
+    wxUIActionSimulator().MouseMove(window->GetScreenRect().GetPosition() + wxPoint(2, 2));
+    Settle();
 }
 
 } // namespace
@@ -82,4 +98,29 @@ bool Enabled(wxWindow* window, int id)
 {
     window->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     return window->FindWindow(id)->IsEnabled();
+}
+
+bool AwaitUntil(const std::function<bool()>& done)
+{
+    for (int round = 0; round < 100 && !done(); ++round) {
+        Flush();
+        wxMilliSleep(20);
+    }
+    return done();
+}
+
+void TypeKeys(wxWindow* control, const wxString& text)
+{
+    PointAt(control);
+    control->SetFocus();
+    Settle();
+    wxUIActionSimulator().Text(text.utf8_string().c_str());
+    Settle();
+}
+
+void PressKeyOnDisplay(wxWindow* window, int key, int modifiers)
+{
+    PointAt(wxGetTopLevelParent(window));
+    wxUIActionSimulator().Char(key, modifiers);
+    Settle();
 }

@@ -8,6 +8,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,6 +16,12 @@ namespace {
 // A 1000 x 500 picture: the preview area shows it at 512 x 256.
 constexpr int kFullWidth = 1000;
 constexpr int kFullHeight = 500;
+
+bool SamePicture(const wxImage& one, const wxImage& other)
+{
+    return one.GetSize() == other.GetSize()
+        && std::equal(one.GetData(), one.GetData() + 3 * one.GetWidth() * one.GetHeight(), other.GetData());
+}
 
 class ZoomTest : public PreviewTest {
 protected:
@@ -84,6 +91,30 @@ TEST_F(ZoomTest, TheZoomedPreviewIsMadeOnTheCropAndMadeAgainAfterZoomingOut)
     UpdateUI(dialog);
     EXPECT_EQ(inverts, 4) << "a zoom may be elsewhere: its preview is made again";
     EXPECT_TRUE(Find<wxCheckBox>(dialog, wxID_PREVIEW)->IsChecked());
+}
+
+TEST_F(ZoomTest, TheZoomedViewSaysItsScaleInItsTopRightCorner)
+{
+    OpenPatternDocument(kFullWidth, kFullHeight, 72);
+    auto params = MakeParams();
+    VireoDlg* dialog = OpenMainDialog(*params);
+    const wxImage fitted = Shown(dialog);
+    // Zoomed on the middle, the crop from (244, 122): the pixels of its top right corner, where
+    // the mark's white letters on a dark veil go, that differ from the picture's.
+    MouseOnProxy(dialog, wxEVT_LEFT_DOWN, 256, 128);
+    UpdateUI(dialog);
+    const wxImage zoomed = Shown(dialog);
+    int marked = 0;
+    for (int y = 4; y < 24; ++y) {
+        for (int x = 460; x < 508; ++x)
+            marked += Sample(zoomed, x, y, 1) != PatternSample(244 + x, 122 + y, 1);
+    }
+    EXPECT_GT(marked, 200) << "\"100 %\" on the zoomed picture";
+    EXPECT_EQ(Sample(zoomed, 100, 100, 1), PatternSample(344, 222, 1)) << "the rest of the picture unmarked";
+
+    MouseOnProxy(dialog, wxEVT_LEFT_DOWN, 256, 128);
+    UpdateUI(dialog);
+    EXPECT_TRUE(SamePicture(Shown(dialog), fitted)) << "fitted again, without the mark";
 }
 
 TEST_F(ZoomTest, AFrameFollowsTheMouseOverTheFittedPicture)
@@ -156,6 +187,37 @@ TEST_F(ZoomTest, TheMouseZoomsAsAUserClicks)
     }
     UpdateUI(dialog);
     ExpectCropAt(Shown(dialog), 244, 122, "clicked in the middle");
+}
+
+TEST_F(ZoomTest, AClickBesideThePictureIsNoZoom)
+{
+    OpenPatternDocument(kFullWidth, kFullHeight, 72);
+    auto params = MakeParams();
+    VireoDlg* dialog = OpenMainDialog(*params);
+    dialog->Raise();
+    Flush();
+    const wxImage fitted = Shown(dialog);
+    const wxRect picture = dialog->FindWindow(kProxy)->GetScreenRect();
+    auto* merge = Find<wxCheckBox>(dialog, kMerge);
+    const wxRect box = merge->GetScreenRect();
+    wxUIActionSimulator mouse;
+    // Over the picture, then straight onto the check box, as a quick hand moves.
+    mouse.MouseMove(picture.GetPosition() + wxPoint(256, 128));
+    AwaitUntil([&] { return !SamePicture(Shown(dialog), fitted); });
+    EXPECT_FALSE(dialog->FindWindow(kProxy)->HasCapture())
+        << "a picture holding the mouse takes the next click";
+    mouse.MouseMove(box.GetPosition() + wxPoint(8, box.height / 2));
+    mouse.MouseClick();
+    EXPECT_TRUE(AwaitUntil([merge] { return merge->IsChecked(); })) << "the click went to the check box";
+    UpdateUI(dialog);
+    EXPECT_TRUE(SamePicture(Shown(dialog), fitted)) << "not zoomed, no frame";
+
+    // A click the picture is handed from beside it (above, left, right, below) is not for it.
+    for (const wxPoint beside : {wxPoint(256, -3), wxPoint(-1, 100), wxPoint(512, 100), wxPoint(100, 256)}) {
+        MouseOnProxy(dialog, wxEVT_LEFT_DOWN, beside.x, beside.y);
+        UpdateUI(dialog);
+        EXPECT_TRUE(SamePicture(Shown(dialog), fitted)) << beside.x << "," << beside.y;
+    }
 }
 
 } // namespace

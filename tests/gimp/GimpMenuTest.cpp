@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -114,7 +116,8 @@ protected:
             GTEST_SKIP() << *reason;
         const char* display = std::getenv("DISPLAY");
         if (display == nullptr || *display == '\0')
-            GTEST_SKIP() << "no display: GIMP's windows need one (scripts/test.sh runs the tests under xvfb-run)";
+            GTEST_SKIP()
+                << "no display: GIMP's windows need one (scripts/test.sh runs the tests under xvfb-run)";
         for (const char* tool : {"xdotool", "import"}) {
             if (RunCommand(std::string("command -v ") + tool).status != 0)
                 GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
@@ -154,7 +157,10 @@ protected:
         ASSERT_FALSE(imageWindow.empty());
     }
 
-    int LayerCount() const { return std::atoi(client->Evaluate("(car (gimp-image-get-layers " + image + "))").c_str()); }
+    int LayerCount() const
+    {
+        return std::atoi(client->Evaluate("(car (gimp-image-get-layers " + image + "))").c_str());
+    }
 
     void ExpectLayerCount(int count) const
     {
@@ -162,20 +168,42 @@ protected:
             << "the image has " << LayerCount() << " layers, not " << count;
     }
 
-    // Keys to GIMP's image window, each once the last has been taken: "alt+r z p" is
-    // Filters > Dozerid > Palette...
+    // A shortcut to GIMP's image window.
     void KeysToGimp(const std::string& keys) const
     {
-        Xdotool("windowfocus --sync " + imageWindow + " key --delay 250 " + keys);
+        Xdotool("windowfocus --sync " + imageWindow + " key " + keys);
+    }
+
+    // A menu item by its keys: {"alt+r", "z", "p"} is Filters > Dozerid > Palette... Each key
+    // but the last opens a menu, and the next waits until that menu is on screen: one typed
+    // sooner (a busy machine is slow to open it) would go to the picture as a tool's shortcut.
+    void ChooseFromMenu(const std::vector<std::string>& keys) const
+    {
+        Xdotool("windowfocus --sync " + imageWindow);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::size_t shown = VisibleGimpWindows();
+            Xdotool("key " + keys[i]);
+            if (i + 1 < keys.size()) {
+                ASSERT_TRUE(WaitUntil([&] { return VisibleGimpWindows() > shown; }, kStepLimit))
+                    << "no menu opened for " << keys[i];
+            }
+        }
+    }
+
+    // GIMP's windows on screen, its open menus among them.
+    static std::size_t VisibleGimpWindows()
+    {
+        const std::string list = RunCommand("xdotool search --onlyvisible --classname '^gimp'").output;
+        return static_cast<std::size_t>(std::count(list.begin(), list.end(), '\n'));
     }
 
     // dozerid apply --layers of an effect on the picture, with what it recorded.
     std::string Apply(const std::string& set, const std::string& effect, const std::string& tag) const
     {
         const std::string ora = Path(tag + ".ora");
-        const CommandOutcome apply = RunCommand(std::string(DOZERID_PATH) + " apply '" + Path(kPicture) + "' -o '"
-            + ora + "' --layers --module 'Vireo Palette 2' --set '" + set + "' --effect '" + effect + "' --record '"
-            + Path(tag + ".json") + "'");
+        const CommandOutcome apply = RunCommand(std::string(DOZERID_PATH) + " apply '" + Path(kPicture)
+            + "' -o '" + ora + "' --layers --module 'Vireo Palette 2' --set '" + set + "' --effect '" + effect
+            + "' --record '" + Path(tag + ".json") + "'");
         EXPECT_EQ(apply.status, 0) << apply.output;
         return ora;
     }
@@ -196,13 +224,14 @@ TEST_F(GimpMenuTest, TheDialogFromTheFiltersMenuAddsTheEffectsLayers)
     ASSERT_NO_FATAL_FAILURE(StartGimp());
     ASSERT_EQ(LayerCount(), 1);
 
-    KeysToGimp("alt+r z p");
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu({"alt+r", "z", "p"}));
     const std::string dialog = AwaitWindow(kDialogTitle);
     ASSERT_FALSE(dialog.empty());
     // The screenshot to look at: the engine's dialog over GIMP's window.
     fs::create_directories(SCREENSHOTS_DIR);
     std::this_thread::sleep_for(1s);
-    const CommandOutcome shot = RunCommand(std::string("import -window root '") + SCREENSHOTS_DIR + "/gimp-dialog.png'");
+    const CommandOutcome shot
+        = RunCommand(std::string("import -window root '") + SCREENSHOTS_DIR + "/gimp-dialog.png'");
     EXPECT_EQ(shot.status, 0) << shot.output;
     Xdotool("windowfocus --sync " + dialog + " key alt+o");
     ASSERT_NO_FATAL_FAILURE(ExpectLayerCount(2));
@@ -215,7 +244,7 @@ TEST_F(GimpMenuTest, TheDialogFromTheFiltersMenuAddsTheEffectsLayers)
     ExpectLayerCount(2);
 
     // Filters > Dozerid > Replay Recording... asks for the recording with GIMP's file chooser.
-    KeysToGimp("alt+r z r");
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu({"alt+r", "z", "r"}));
     const std::string chooser = AwaitWindow(kChooserTitle);
     ASSERT_FALSE(chooser.empty());
     // Keys typed while the chooser opens its location field can go astray: the field, once
@@ -228,9 +257,9 @@ TEST_F(GimpMenuTest, TheDialogFromTheFiltersMenuAddsTheEffectsLayers)
     ExpectLayerCount(3);
 
     const std::string report = Path("menu.report");
-    client->Evaluate("(begin (load " + SchemeString(session->HelpersFile()) + ") (let ((port (open-output-file "
-        + SchemeString(report) + "))) (dozerid-export " + image + " " + SchemeString(root.string())
-        + " \"menu\" port) (close-output-port port)))");
+    client->Evaluate("(begin (load " + SchemeString(session->HelpersFile())
+        + ") (let ((port (open-output-file " + SchemeString(report) + "))) (dozerid-export " + image + " "
+        + SchemeString(root.string()) + " \"menu\" port) (close-output-port port)))");
     const GimpResult result = ReadGimpResult(report);
     ASSERT_EQ(result.layers.size(), 3u);
     struct Expected {
@@ -249,7 +278,7 @@ TEST_F(GimpMenuTest, CancellingTheDialogChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(StartGimp());
     client->Evaluate("(gimp-image-clean-all " + image + ")");
-    KeysToGimp("alt+r z i");
+    ASSERT_NO_FATAL_FAILURE(ChooseFromMenu({"alt+r", "z", "i"}));
     const std::string dialog = AwaitWindow(kDialogTitle);
     ASSERT_FALSE(dialog.empty());
     Xdotool("windowfocus --sync " + dialog + " key Escape");
@@ -257,7 +286,8 @@ TEST_F(GimpMenuTest, CancellingTheDialogChangesNothing)
     // running pgrep does not match.
     const std::string plugin
         = "pgrep -f '" + (root / "gimp" / "plug-ins" / "dozerid-gimp" / "dozerid-gim").string() + "[p]'";
-    EXPECT_TRUE(WaitUntil([&] { return RunCommand(plugin).status != 0; }, kStepLimit)) << "the plug-in did not end";
+    EXPECT_TRUE(WaitUntil([&] { return RunCommand(plugin).status != 0; }, kStepLimit))
+        << "the plug-in did not end";
     EXPECT_EQ(client->Evaluate("(car (gimp-image-is-dirty " + image + "))"), "0");
     EXPECT_EQ(LayerCount(), 1);
     EXPECT_NE(RunCommand("xdotool search --name 'GIMP Message'").status, 0) << "GIMP shows a message";

@@ -1,5 +1,7 @@
 // A grid that behaves like a list box of multi-line entries: one entry per row in its
-// first column, scrolled by whole entries, never sideways, and never drawn as focused.
+// first column, scrolled by whole entries, never sideways. From the keyboard, as a list box:
+// Tab and Shift+Tab leave it, the arrow, Home, End and page keys choose an entry (with Shift
+// they extend the choice), and a focus ring marks the entry the keys are at.
 #pragma once
 
 #include <wx/grid.h>
@@ -9,8 +11,6 @@ public:
     // hideSelection: selected rows are drawn like the others.
     wxListBoxGrid(wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style,
         bool hideSelection);
-
-    bool HasFocus() const override { return false; }
 
     // Creates the list: one row of columns, entries columnWidth wide and selected as whole
     // rows, no labels.
@@ -30,6 +30,12 @@ protected:
 
 private:
     void OnSize(wxSizeEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    // The row key moves the cursor to from row; -1 for a key that moves nothing.
+    int RowAfterKey(int key, int row) const;
+
+    // Where a Shift-extended choice started.
+    int anchorRow = 0;
 
     wxDECLARE_CLASS(wxListBoxGrid);
     wxDECLARE_EVENT_TABLE();

@@ -1,5 +1,6 @@
 // A grid cell renderer that draws text as the standard one does, but shows selected cells
-// as selected only when asked to.
+// as selected only when asked to, then in colours that keep the text readable whether the
+// grid has the focus or not; while it has the focus, a focus ring marks the cursor's cell.
 #pragma once
 
 #include <wx/grid.h>
