@@ -19,8 +19,6 @@ constexpr int kCancelledStatus = 3;
 constexpr std::string_view kProgramPrefix = "dozerid: ";
 // What dozerid adds for its own user, whose files these are not.
 constexpr std::string_view kNotWritten[] = {" (nothing written)", "; nothing saved"};
-// dozerid apply's line as each step of its run begins ("  step 2/5  ..."): progress, not a reason.
-constexpr std::string_view kStepLine = "  step ";
 
 std::size_t Indent(std::string_view line)
 {
@@ -135,8 +133,6 @@ std::string FailureMessage(const EngineOutcome& outcome, const EngineFiles& file
     const std::string inputPrefix = files.input + ": ";
     std::ostringstream message;
     for (std::string_view line : Lines(outcome.errors)) {
-        if (line.starts_with(kStepLine))
-            continue;
         if (line.starts_with(kProgramPrefix))
             line.remove_prefix(kProgramPrefix.size());
         if (line.starts_with(inputPrefix))

@@ -115,20 +115,4 @@ TEST_F(BridgeTest, FindsTheEffectARecordingStartsWith)
         EXPECT_FALSE(FirstRecordedEffect(other).has_value()) << other;
 }
 
-TEST_F(BridgeTest, AFailureIsToldWithoutTheStepsThatRanBeforeIt)
-{
-    // Only what dozerid writes on standard error, as the plug-in reads it.
-    const CommandOutcome apply = RunCommand("{ " + std::string(DOZERID_PATH) + " apply '" + Path("rgb16.png")
-        + "' --module 'Vireo Intake Sharpener 2' --set 'Digital Camera 12 To 24 MP' --effect 'Medium Edges' -o '"
-        + Path("result.png") + "' 2>&1 >/dev/null; }");
-    ASSERT_EQ(apply.status, 0) << apply.output;
-    ASSERT_NE(apply.output.find("step 1/"), std::string::npos) << apply.output;
-    const EngineFiles files {DOZERID_PATH, Path("layer.png"), Path("result.ora"), Path("recording.json")};
-    EngineOutcome failed {true, 1, 0, "", apply.output + "dozerid: " + files.input + ": the effect failed\n"};
-    EXPECT_EQ(FailureMessage(failed, files), "the effect failed");
-    // A run that says nothing but its steps still names its exit status.
-    failed.errors = apply.output;
-    EXPECT_EQ(FailureMessage(failed, files), "the Dozerid engine failed (exit status 1)");
-}
-
 } // namespace
