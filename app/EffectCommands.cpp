@@ -212,8 +212,10 @@ void WarnOfHiddenEffect(const std::string& input, const std::string& target, con
 // One calm line on the terminal as each step of the engine's run begins.
 void ShowStepsOnTheTerminal(Host& host)
 {
+    // On standard output with the stage lines: progress, which a batch's workers keep to themselves.
     host.progress = [](int done, int total, const std::string& what) {
-        std::cerr << "  step " << done + 1 << "/" << total << "  " << what << std::endl;
+        std::printf("  step %d/%d  %s\n", done + 1, total, what.c_str());
+        std::fflush(stdout);
     };
 }
 

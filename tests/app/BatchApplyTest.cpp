@@ -97,6 +97,7 @@ TEST_F(BatchApplyTest, AFolderIsAppliedByWorkersAsEachPictureAloneAndFailuresAre
           "dozerid: failed: "
         + scratch.Path("in/day 2/d.jpg") + "\n";
     EXPECT_TRUE(Contains(run.output, summary)) << run.output;
+    EXPECT_FALSE(Contains(run.output, "  step ")) << "a worker's progress is its own\n" << run.output;
     for (const std::string& picture : good)
         EXPECT_TRUE(std::regex_search(run.output,
             std::regex("\\] " + scratch.Path(picture) + " -> " + scratch.Path("out" + picture.substr(2))
