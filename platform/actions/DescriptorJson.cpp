@@ -130,7 +130,7 @@ public:
             Fail("must be an object");
         ActionDescriptor descriptor;
         for (const auto& member : json.items()) {
-            const Step at(*this, "." + EchoedText(member.key()));
+            const Step at(*this, std::string(".").append(EchoedText(member.key())));
             if (member.key().empty())
                 Fail("a key must not be empty");
             const uint32_t key = use == JsonUse::Process ? static_cast<uint32_t>(std::stoul(member.key()))
@@ -179,7 +179,12 @@ private:
         Reader& reader;
     };
 
-    static std::string Index(std::size_t i) { return "[" + std::to_string(i) + "]"; }
+    static std::string Index(std::size_t i)
+    {
+        std::string index = "[";
+        index.append(std::to_string(i)).append("]");
+        return index;
+    }
 
     [[noreturn]] void Fail(const std::string& message) const
     {
