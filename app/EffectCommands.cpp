@@ -209,10 +209,10 @@ void WarnOfHiddenEffect(const std::string& input, const std::string& target, con
                  "effect keeps a layer of its own, or --mask show reveals it\n";
 }
 
-// One calm line on the terminal as each step of the engine's run begins.
-void ShowStepsOnTheTerminal(Host& host)
+// A line as each step of the engine's run begins, on standard output with the stage lines:
+// progress, which a batch's workers keep to themselves.
+void PrintEachStep(Host& host)
 {
-    // On standard output with the stage lines: progress, which a batch's workers keep to themselves.
     host.progress = [](int done, int total, const std::string& what) {
         std::printf("  step %d/%d  %s\n", done + 1, total, what.c_str());
         std::fflush(stdout);
@@ -264,7 +264,7 @@ int RunApply(const CommandLine& line)
     Clock::time_point loadStart = Clock::now();
     Session session(line);
     const Plugin& plugin = ModulePlugin(session.host, line.Value("--module"));
-    ShowStepsOnTheTerminal(session.host);
+    PrintEachStep(session.host);
     const PIDialogPlayOptions options = line.dialog ? plugInDialogDisplay : plugInDialogDontDisplay;
     std::vector<RecordedStep> recorded;
     int failures = 0;
