@@ -152,12 +152,14 @@ protected:
     {
         std::atomic<bool> done = false;
         Outcome outcome;
-        std::thread program([&] {
-            outcome = Dozerid(arguments, true);
-            done = true;
-        });
+        std::thread program;
         {
+            // The toolkit is up in this process before the program starts.
             const KeyboardOfTheDisplay keyboard;
+            program = std::thread([&] {
+                outcome = Dozerid(arguments, true);
+                done = true;
+            });
             wxUIActionSimulator user;
             // Over the dialog, which opens at the top left: keys go where the pointer is.
             user.MouseMove(300, 250);
