@@ -42,8 +42,8 @@ ActionDescriptor SizeRequest(const std::string& spec)
         else if (unit == "ppi" && text == item)
             size.Put(FourCharCode("Rslt"), platform::UnitFloat {FourCharCode("#Rsl"), value});
         else
-            throw UsageError(
-                "--resize: \"" + EchoedText(item) + "\" needs a unit: px, pt, in (width, or h= for height) or ppi");
+            throw UsageError("--resize: \"" + EchoedText(item)
+                + "\" needs a unit: px, pt, in (width, or h= for height) or ppi");
     }
     return size;
 }
@@ -91,8 +91,15 @@ ActionDescriptor ApplyRequest(const CommandLine& line)
                 "with --dialog the batch, size, mask and merging are chosen in the dialog; leave "
                 "out --batch, --resize, --mask and --merge");
         ActionDescriptor descriptor;
-        if (named)
+        if (named) {
             descriptor.Put(FourCharCode("VRAL"), platform::Boxed<platform::ActionList>(list));
+        } else {
+            // Nothing named: the dialog opens on the user's last choice, not on the module
+            // whose command starts it.
+            ActionDescriptor lastChoice;
+            lastChoice.Put(FourCharCode("VRDf"), true);
+            descriptor.Put(FourCharCode("VRCL"), platform::ObjectValue {FourCharCode("null"), lastChoice});
+        }
         return descriptor;
     }
     ActionDescriptor request;

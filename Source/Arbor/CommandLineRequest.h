@@ -1,7 +1,7 @@
 // What the command line asks of a run besides recorded parameters, under the key VRCL
 // (an object): list the registry (VRLs), take the batch from a batch set (VRBs: a name
 // in the batch set folder or a ".vrs" file), take the user's last choice of effect
-// (VRDf), resize before the single effect as its resize type allows (VRSz: Wdth and
+// (VRDf; a dialog opens on it), resize before the single effect as its resize type allows (VRSz: Wdth and
 // Hght in #Pxl or #Rlt, Rslt in #Rsl), give the single effect a mask (VRMm: 1 shows the
 // effect, 2 hides it). Nothing of it is recorded: the run records the batch it made.
 #pragma once

@@ -129,7 +129,8 @@ void ReportUnmeasuredEdgeWidth()
     if (sPSRegistry->Get("NV-Processor", entry.Out()) != piNoErr
         || PIUGetSingleItemFromDescriptor(entry, PIUTypeID("unmeasuredEdgeWidth"), &plays, 4096) != piNoErr)
         return;
-    LogWarning("The edge width of the picture could not be measured; the values for soft edges were played:\n%s",
+    LogWarning(
+        "The edge width of the picture could not be measured; the values for soft edges were played:\n%s",
         plays);
 }
 
@@ -221,11 +222,15 @@ int32_t Execute(PIActionParameters* parameters, bool hasWindows)
     VireoParams params;
     GetDefParams(&params);
     PIActionDescriptor descriptor = parameters->descriptor;
-    const PIErr read = ReadScriptParams(descriptor, &params);
-    if (read != piNoErr)
-        return read;
-
     const CommandLineRequest request = ReadCommandLineRequest(descriptor);
+    const bool dialog = parameters->playInfo == plugInDialogDisplay;
+    // A dialog asked to start from the user's last choice keeps it; otherwise what the
+    // descriptor names (a recorded run, or the module whose command started it) is chosen.
+    if (!(dialog && request.lastChoice)) {
+        const PIErr read = ReadScriptParams(descriptor, &params);
+        if (read != piNoErr)
+            return read;
+    }
     const bool aboutRoad = descriptor != nullptr && !request.present
         && !Has(descriptor, PI_CODE('V', 'R', 'A', 'L')) && !Has(descriptor, PI_CODE('V', 'R', 'M', 'd'));
     if (aboutRoad) {
@@ -257,7 +262,6 @@ int32_t Execute(PIActionParameters* parameters, bool hasWindows)
 
     int32_t documentID = 0;
     PIUGetInfo(kDocument, PI_CODE('D', 'o', 'c', 'I'), &documentID);
-    const bool dialog = parameters->playInfo == plugInDialogDisplay;
     if (dialog) {
         if (!hasWindows) {
             LogError("The Dozerid dialog needs a display; play the effect with recorded parameters instead.");

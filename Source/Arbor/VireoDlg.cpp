@@ -343,8 +343,8 @@ void VireoDlg::CreateBatchGrid()
     // Exactly three entries of three lines show; the hidden second column keeps each
     // row's key.
     batchGrid->SetFont(GetFont());
-    const int entryHeight = batchGrid->MeasureEntryHeight();
-    batchGrid->SetMinSize(wxSize(batchGrid->GetDefaultColSize() + 4, 3 * entryHeight + 4));
+    batchListHeight = 3 * batchGrid->MeasureEntryHeight() + 4;
+    batchGrid->SetMinSize(wxSize(batchGrid->GetDefaultColSize() + 4, batchListHeight));
     batchGrid->DisableDragColMove();
     batchGrid->DisableDragColSize();
     batchGrid->DisableDragRowSize();

@@ -121,6 +121,10 @@ private:
     void AppendBatchRow(std::unique_ptr<batchItemData> record);
     batchItemData* RecordOfRow(int row) const;
     void ClearBatchList();
+    // Shows text over the batch list, or no note when text is blank: the list then takes the
+    // note's place, so that the window keeps its size.
+    void SetBatchNote(const wxString& text);
+    void FitBatchNote();
 
     // Finishing.
     void OnOkClick(wxCommandEvent& event);
@@ -224,6 +228,7 @@ private:
     wxBoxSizer* batchColumnSizer = nullptr;
     wxStaticText* batchNote = nullptr;
     wxListBoxGrid* batchGrid = nullptr;
+    int batchListHeight = 0; // of three entries, with the note shown
     wxBoxSizer* batchButtonSizer = nullptr;
 
     std::unique_ptr<wxMacConfig> prefs;

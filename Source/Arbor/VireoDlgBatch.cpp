@@ -10,6 +10,7 @@
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 void VireoDlg::AppendBatchRow(std::unique_ptr<batchItemData> record)
 {
@@ -61,7 +62,29 @@ void VireoDlg::ShowBatchItems(bool show)
 {
     batchColumnSizer->ShowItems(show);
     batchButtonSizer->ShowItems(show);
+    FitBatchNote();
     Relayout();
+}
+
+void VireoDlg::SetBatchNote(const wxString& text)
+{
+    wxString shown = batchNote->GetLabel();
+    shown.Replace("\n", " ");
+    if (text == shown)
+        return;
+    batchNote->SetLabel(text);
+    batchNote->Wrap(batchNote->GetMinSize().x);
+    FitBatchNote();
+    Relayout();
+}
+
+void VireoDlg::FitBatchNote()
+{
+    const bool noted = !batchNote->GetLabel().Strip(wxString::both).IsEmpty();
+    batchNote->Show(showBatchCheck->IsChecked() && noted);
+    // The note's place, with its border, goes to the list while there is no note.
+    const int notePlace = batchNote->GetMinSize().y + 2 * 5;
+    batchGrid->SetMinSize(wxSize(batchGrid->GetMinSize().x, batchListHeight + (noted ? 0 : notePlace)));
 }
 
 void VireoDlg::OnShowbatchClick(wxCommandEvent& event)

@@ -126,10 +126,9 @@ void VireoDlg::OnPreviewUpdate(wxUpdateUIEvent& event)
     if (!offered)
         previewCheck->SetValue(false);
 
-    wxString note = batchNote->GetLabel();
-    note.Replace("\n", " ");
     const wxString caption = previewNote->GetLabel();
-    wxString newNote = note;
+    wxString newNote = batchNote->GetLabel();
+    newNote.Replace("\n", " ");
     wxString newCaption = caption;
     if (CanPreview()) {
         if (batchShown)
@@ -147,10 +146,7 @@ void VireoDlg::OnPreviewUpdate(wxUpdateUIEvent& event)
     if (!previewAvailable)
         newCaption = kUnavailable;
 
-    if (newNote != note) {
-        batchNote->SetLabel(newNote);
-        batchNote->Wrap(batchNote->GetSize().GetWidth());
-    }
+    SetBatchNote(newNote);
     if (newCaption != caption) {
         previewNote->SetLabel(newCaption);
         // Only the long note is wrapped, to the picture's width: the others fit on one line.

@@ -171,6 +171,18 @@ TEST_F(BatchDialogsTest, TheSaveDialogOffersTheSetsAndNeedsAName)
     EXPECT_TRUE(modal->messages.empty()) << "a new name is not asked about";
 }
 
+// A name of the length people give sets fits in the field without scrolling.
+TEST_F(BatchDialogsTest, TheSaveDialogShowsAUsualNameWhole)
+{
+    auto* save = new SaveBatchDlg(nullptr);
+    save->Show();
+    auto* field = Find<wxTextCtrl>(save, kSaveName);
+    for (const char* name : {"Evening Prints", "Web Output for the Client"}) {
+        Type(save, kSaveName, name);
+        EXPECT_GT(field->GetClientSize().x, field->GetTextExtent(name).x + 10) << name;
+    }
+}
+
 TEST_F(BatchDialogsTest, AnsweringNoClosesTheSaveDialogWithoutAName)
 {
     WriteSet("Alpha");

@@ -87,6 +87,45 @@ TEST_F(BatchListTest, AddShowsEachEntryWithItsResizeAndMask)
     EXPECT_TRUE(grid->IsReadOnly(0, 0));
 }
 
+// The note over the list shows only while it has something to say; the list then takes its
+// place, and the window keeps its size.
+TEST_F(BatchListTest, TheListStartsUnderItsTitleWhenTheNoteHasNothingToSay)
+{
+    OpenDocument(1000, 500, 300);
+    auto params = MakeParams();
+    VireoDlg* dialog = OpenMainDialog(*params);
+    SetCheck(dialog, kShowBatch, true);
+    const auto update = [dialog] {
+        dialog->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        Flush();
+    };
+    update();
+    wxWindow* note = dialog->FindWindow(kBatchNote);
+    wxWindow* list = dialog->FindWindow(kBatchGrid);
+    ASSERT_TRUE(note->IsShown()) << "the empty list's note";
+    const wxRect noteWithEmptyList = note->GetRect();
+    const wxRect emptyList = list->GetRect();
+    const wxSize window = dialog->GetSize();
+
+    Click(dialog, wxID_ADD);
+    update();
+    EXPECT_FALSE(note->IsShown());
+    EXPECT_EQ(list->GetRect().GetTop(), noteWithEmptyList.GetTop());
+    EXPECT_EQ(list->GetRect().GetBottom(), emptyList.GetBottom());
+    EXPECT_EQ(Find<wxGrid>(dialog, kBatchGrid)->GetGridWindow()->GetSize().y, list->GetClientSize().y)
+        << "the rows' area fills the list";
+    EXPECT_EQ(dialog->GetSize(), window);
+
+    Find<wxGrid>(dialog, kBatchGrid)->SelectRow(0);
+    Click(dialog, wxID_DELETE);
+    update();
+    ASSERT_TRUE(Rows(dialog).empty());
+    EXPECT_TRUE(note->IsShown());
+    EXPECT_EQ(note->GetRect(), noteWithEmptyList);
+    EXPECT_EQ(list->GetRect(), emptyList);
+    EXPECT_EQ(dialog->GetSize(), window);
+}
+
 TEST_F(BatchListTest, TheSameEffectTwiceGivesTwoRowsAndDeleteRemovesTheSelectedOnes)
 {
     OpenDocument(1000, 500, 300);

@@ -12,9 +12,9 @@
 #include "ModalScript.h"
 #include "RecordedActions.h"
 #include "RunCommand.h"
-#include "TestFolder.h"
 #include "Terminology.h"
 #include "TestEnvironment.h"
+#include "TestFolder.h"
 #include "UserActions.h"
 
 #include <gtest/gtest.h>
@@ -140,8 +140,8 @@ protected:
     // The dozerid program on the image, headless unless display.
     Outcome Dozerid(const std::string& arguments, bool display = false)
     {
-        return RunCommand(std::string(display ? "timeout 60 " : "env -u DISPLAY -u WAYLAND_DISPLAY ") + DOZERID_PATH
-            + " --plugins " + (root / "plugins").string() + " " + arguments);
+        return RunCommand(std::string(display ? "timeout 60 " : "env -u DISPLAY -u WAYLAND_DISPLAY ")
+            + DOZERID_PATH + " --plugins " + (root / "plugins").string() + " " + arguments);
     }
 
     std::string Out(const std::string& name) const { return (root / name).string(); }
@@ -319,7 +319,8 @@ TEST_F(EndToEndTest, AHidingMaskOnAFlatFileIsSaid)
         const Outcome run = Dozerid("apply " + image + " -o " + Out(c.out) + effect + c.options);
         ASSERT_EQ(run.status, 0) << c.options << "\n" << run.output;
         EXPECT_EQ(run.output.find("the layer mask hides the effect") != std::string::npos, c.said)
-            << c.options << "\n" << run.output;
+            << c.options << "\n"
+            << run.output;
         if (c.said) {
             EXPECT_NE(run.output.find("--layers saves OpenRaster (.ora)"), std::string::npos) << run.output;
             EXPECT_TRUE(SamePixels(image, Out(c.out))) << "the picture is written unchanged, as said";
@@ -365,6 +366,33 @@ TEST_F(EndToEndTest, ANoteShowsWhileTheDialogIsPrepared)
     EXPECT_FALSE(shownWithTheDialog);
 }
 
+// dozerid's dialog, with nothing named, opens on the user's last choice (not on the first
+// module); a cancelled dialog changes nothing of that.
+TEST_F(EndToEndTest, TheDialogReopensOnTheUsersLastChoice)
+{
+    const auto choose = [](const char* module, const char* set, const char* effect, int button) {
+        return [=](ModalScript& modal) {
+            modal.Run([=](wxDialog* dialog) {
+                ChooseEffect(dialog, module, set, effect);
+                SetCheck(dialog, kCreateMask, false);
+                Click(dialog, button);
+            });
+        };
+    };
+    ASSERT_EQ(RunWithDialog(choose("Vireo Palette 2", "Warm", "Strong Warm", wxID_OK), Out("chosen.png"),
+                  Out("recorded.json")),
+        piNoErr);
+    RunWithDialog(choose("Vireo Intake Sharpener 2", "Capture", "Gentle", wxID_CANCEL), Out("cancelled.png"),
+        Out("recorded.json"));
+
+    const Outcome reopened
+        = DozeridAnswering("apply --dialog " + image + " -o " + Out("reopened.png"), 'o', wxMOD_ALT);
+    ASSERT_EQ(reopened.status, 0) << reopened.output;
+    EXPECT_NE(reopened.output.find("Vireo Palette 2 / Warm / Strong Warm"), std::string::npos)
+        << reopened.output;
+    ExpectSamePixels(Out("chosen.png"), Out("reopened.png"));
+}
+
 TEST_F(EndToEndTest, CancellingTheDialogLeavesTheDocumentAsItWasAndSaysSo)
 {
     std::unique_ptr<platform::ActionDescriptor> result;
@@ -395,7 +423,9 @@ TEST_F(EndToEndTest, AnEffectThatFailsAfterOkIsNoCancel)
         [](platform::Host& host) {
             host.AddCommand(platform::FourCharCode("GsnB"),
                 [](platform::Host&, const platform::ActionDescriptor&, PIDialogPlayOptions,
-                    platform::ActionDescriptor&) { throw platform::CommandError(piParamErr, "blur refused"); });
+                    platform::ActionDescriptor&) {
+                    throw platform::CommandError(piParamErr, "blur refused");
+                });
         },
         &result);
     EXPECT_EQ(code, piUserCanceledErr);

@@ -52,6 +52,8 @@ TEST_F(ScreenshotsTest, TheDialogsAsTheyLook)
     SetCheck(dialog, kCreateMask, false);
 
     SetCheck(dialog, kShowBatch, true);
+    UpdateUI(dialog);
+    Shoot(dialog, "main-dialog-empty-batch");
     Click(dialog, wxID_ADD);
     Choose(dialog, kSet, "Capture");
     Choose(dialog, kEffect, "Gentle");

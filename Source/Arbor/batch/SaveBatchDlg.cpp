@@ -40,6 +40,8 @@ void SaveBatchDlg::CreateControls()
     fields->Add(new wxStaticText(this, wxID_STATIC, "Set Name:"), 0,
         wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL | wxALL, 5);
     nameField = new wxTextCtrl(this, kNameID);
+    // Wide enough for a name of some thirty characters without scrolling.
+    nameField->SetMinSize(wxSize(nameField->GetTextExtent(wxString('n', 30)).x + 16, -1));
     if (tips)
         nameField->SetToolTip("Save Batch Set");
     fields->Add(nameField, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5);

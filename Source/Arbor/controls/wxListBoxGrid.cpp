@@ -30,6 +30,7 @@ void wxListBoxGrid::OnSize(wxSizeEvent& event)
 {
     if (GetNumberCols() > 0)
         SetColSize(0, event.GetSize().GetWidth() - kScrollBarRoom);
+    event.Skip(); // the grid fits its rows' area to the new size
 }
 
 int wxListBoxGrid::RowAfterKey(int key, int row) const
