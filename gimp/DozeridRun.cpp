@@ -24,7 +24,7 @@ struct RunFailure : std::runtime_error {
 };
 
 // The run ended by the user before anything changed.
-struct RunCancelled {};
+struct RunCancelled { };
 
 // A folder of its own for the files of one run, removed with them.
 class TemporaryFolder {
@@ -106,7 +106,8 @@ class Run {
 public:
     explicit Run(const RunRequest& request)
         : request(request)
-        , files {EngineProgram(), folder.File("layer.png"), folder.File("result.ora"), folder.File("recording.json")}
+        , files {EngineProgram(), folder.File("layer.png"), folder.File("result.ora"),
+              folder.File("recording.json")}
     {
         gchar* name = gimp_item_get_name(request.drawable);
         layerName = name != nullptr ? name : "";
@@ -125,7 +126,8 @@ public:
             throw RunFailure(FailureMessage(outcome, files));
         }
         gimp_progress_set_text("Dozerid: adding the layers");
-        ImportResult(ReadOpenRaster(files.result), {request.image, request.drawable, facts.resolution, pixels});
+        ImportResult(
+            ReadOpenRaster(files.result), {request.image, request.drawable, facts.resolution, pixels});
         Remember();
         gimp_progress_end();
     }
@@ -138,9 +140,28 @@ private:
         WriteEngineInput(pixels, facts, files.input);
     }
 
+    // Runs dozerid; the progress names each step of its run as it begins and, over several
+    // steps, fills the bar by the steps done (it pulses while there is nothing to count).
     EngineOutcome Engine(const std::vector<std::string>& arguments)
     {
-        return RunEngine(arguments, [] { gimp_progress_pulse(); });
+        bool counting = false;
+        return RunEngine(
+            arguments,
+            [&] {
+                if (!counting)
+                    gimp_progress_pulse();
+            },
+            [&](const std::string& line) {
+                const std::optional<RunStep> step = ParseStepLine(line);
+                if (!step)
+                    return;
+                gimp_progress_set_text(("Dozerid: " + step->what + " (step " + std::to_string(step->number)
+                    + " of " + std::to_string(step->total) + ")")
+                                           .c_str());
+                counting = step->total > 1;
+                if (counting)
+                    gimp_progress_update(double(step->number - 1) / step->total);
+            });
     }
 
     std::vector<std::string> ReplayRun()
@@ -187,7 +208,8 @@ private:
         if (!listing.exited || listing.status != 0)
             throw RunFailure(FailureMessage(listing, files));
         const std::vector<EffectChoice> offered = ParseEffectListing(listing.output);
-        const std::optional<EffectChoice> last = lastRecording ? FirstRecordedEffect(*lastRecording) : std::nullopt;
+        const std::optional<EffectChoice> last
+            = lastRecording ? FirstRecordedEffect(*lastRecording) : std::nullopt;
         if (last && last->module == request.procedure.module
             && std::find(offered.begin(), offered.end(), *last) != offered.end())
             return *last;
@@ -195,8 +217,8 @@ private:
             if (effect.module == request.procedure.module)
                 return effect;
         }
-        throw RunFailure(std::string(request.procedure.module) + " offers no effect for the layer \"" + layerName
-            + "\" of this image");
+        throw RunFailure(std::string(request.procedure.module) + " offers no effect for the layer \""
+            + layerName + "\" of this image");
     }
 
     void Remember()

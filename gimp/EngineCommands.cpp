@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <sstream>
 
 namespace gimpplugin {
@@ -63,8 +64,9 @@ std::vector<std::string> ListArguments(const EngineFiles& files)
 
 std::vector<std::string> ApplyArguments(const EngineFiles& files, const EffectChoice& choice, bool dialog)
 {
-    std::vector<std::string> arguments = {files.program, "apply", files.input, "-o", files.result, "--layers",
-        "--record", files.recording, "--module", choice.module, "--set", choice.set, "--effect", choice.effect};
+    std::vector<std::string> arguments
+        = {files.program, "apply", files.input, "-o", files.result, "--layers", "--record", files.recording,
+            "--module", choice.module, "--set", choice.set, "--effect", choice.effect};
     if (dialog)
         arguments.push_back("--dialog");
     return arguments;
@@ -121,6 +123,26 @@ std::optional<EffectChoice> FirstRecordedEffect(std::string_view recording)
         }
     }
     return std::nullopt;
+}
+
+std::optional<RunStep> ParseStepLine(std::string_view line)
+{
+    constexpr std::string_view kStep = "  step ";
+    if (!line.starts_with(kStep))
+        return std::nullopt;
+    line.remove_prefix(kStep.size());
+    RunStep step;
+    const char* end = line.data() + line.size();
+    const auto [afterNumber, numberError] = std::from_chars(line.data(), end, step.number);
+    if (numberError != std::errc() || afterNumber == end || *afterNumber != '/')
+        return std::nullopt;
+    const auto [afterTotal, totalError] = std::from_chars(afterNumber + 1, end, step.total);
+    const std::string_view rest(afterTotal, end - afterTotal);
+    if (totalError != std::errc() || !rest.starts_with("  ") || rest.size() == 2 || step.number < 1
+        || step.number > step.total)
+        return std::nullopt;
+    step.what = rest.substr(2);
+    return step;
 }
 
 bool CancelledByUser(const EngineOutcome& outcome)

@@ -40,6 +40,19 @@ std::vector<EffectChoice> ParseEffectListing(std::string_view listing);
 // engine's run or names none.
 std::optional<EffectChoice> FirstRecordedEffect(std::string_view recording);
 
+// A step of a run: the number-th of total (from 1), and its effect as "Module / Set / Effect".
+struct RunStep {
+    int number = 0;
+    int total = 0;
+    std::string what;
+
+    bool operator==(const RunStep&) const = default;
+};
+
+// The step a line of dozerid's output says begins ("  step 2/3  Module / Set / Effect");
+// nullopt for any other line.
+std::optional<RunStep> ParseStepLine(std::string_view line);
+
 // Whether the run ended because the user cancelled the engine's dialog.
 bool CancelledByUser(const EngineOutcome& outcome);
 

@@ -17,7 +17,9 @@ struct EngineOutcome {
 };
 
 // Runs the program with its arguments and waits for it, calling whileWaiting every tenth of a
-// second. The child is ended with the plug-in should GIMP end the plug-in first.
-EngineOutcome RunEngine(const std::vector<std::string>& arguments, const std::function<void()>& whileWaiting);
+// second and onLine with each line of its standard output (without the newline) as it comes.
+// The child is ended with the plug-in should GIMP end the plug-in first.
+EngineOutcome RunEngine(const std::vector<std::string>& arguments, const std::function<void()>& whileWaiting,
+    const std::function<void(const std::string&)>& onLine);
 
 } // namespace gimpplugin

@@ -2,6 +2,7 @@
 // layered result read back, damaged copies of it refused without reading past their ends, and
 // the effect a recording starts with.
 #include "EngineCommands.h"
+#include "EngineProcess.h"
 #include "Fixtures.h"
 #include "OpenRasterResult.h"
 #include "Pictures.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -34,7 +36,8 @@ protected:
     void Apply(const std::string& options) const
     {
         const CommandOutcome apply = RunCommand(std::string(DOZERID_PATH) + " apply '" + Path("rgb16.png")
-            + "' --module 'Vireo Intake Sharpener 2' --set 'Digital Camera 12 To 24 MP' --effect 'Medium Edges' "
+            + "' --module 'Vireo Intake Sharpener 2' --set 'Digital Camera 12 To 24 MP' --effect 'Medium "
+              "Edges' "
             + options);
         ASSERT_EQ(apply.status, 0) << apply.output;
     }
@@ -76,10 +79,11 @@ TEST_F(BridgeTest, RefusesADamagedResult)
     // The zip format: the end record (the last 22 bytes here, no comment) holds the central
     // directory's offset at 16; each directory entry holds its local header's offset at 42.
     const std::size_t end = whole.size() - 22;
-    const std::size_t directory = whole[end + 16] | whole[end + 17] << 8 | whole[end + 18] << 16 | whole[end + 19] << 24;
+    const std::size_t directory
+        = whole[end + 16] | whole[end + 17] << 8 | whole[end + 18] << 16 | whole[end + 19] << 24;
     const std::string name = "stack.xml";
-    const std::size_t stackEntry
-        = std::search(whole.begin() + static_cast<std::ptrdiff_t>(directory), whole.end(), name.begin(), name.end())
+    const std::size_t stackEntry = std::search(whole.begin() + static_cast<std::ptrdiff_t>(directory),
+                                       whole.end(), name.begin(), name.end())
         - whole.begin() - 46;
     struct Damage {
         const char* what;
@@ -110,9 +114,53 @@ TEST_F(BridgeTest, FindsTheEffectARecordingStartsWith)
     Apply("-o '" + Path("result.png") + "' --record '" + Path("recording.json") + "'");
     const auto effect = FirstRecordedEffect(FileText(Path("recording.json")));
     ASSERT_TRUE(effect.has_value());
-    EXPECT_EQ(*effect, (EffectChoice {"Vireo Intake Sharpener 2", "Digital Camera 12 To 24 MP", "Medium Edges"}));
+    EXPECT_EQ(
+        *effect, (EffectChoice {"Vireo Intake Sharpener 2", "Digital Camera 12 To 24 MP", "Medium Edges"}));
     for (const char* other : {"", "not json", R"({"dozeridActions": 1, "steps": [{"event": "select"}]})"})
         EXPECT_FALSE(FirstRecordedEffect(other).has_value()) << other;
+}
+
+// The lines dozerid prints as each step of a run begins, and others that are not.
+TEST(EngineOutputTest, TellsTheStepALineBegins)
+{
+    const struct {
+        const char* line;
+        std::optional<RunStep> step;
+    } cases[] = {
+        {"  step 1/1  Vireo Intake Sharpener 2 / Capture / Strong",
+            RunStep {1, 1, "Vireo Intake Sharpener 2 / Capture / Strong"}},
+        {"  step 3/12  Vireo Palette 2 / Warm / Strong Warm",
+            RunStep {3, 12, "Vireo Palette 2 / Warm / Strong Warm"}},
+        {"  load      0.16 s  64 x 48 pixels", std::nullopt},
+        {"  step 0/2  Module / Set / Effect", std::nullopt},
+        {"  step 3/2  Module / Set / Effect", std::nullopt},
+        {"  step 1/x  Module / Set / Effect", std::nullopt},
+        {"  step 1/2", std::nullopt},
+        {"dozerid: [1/1] in.png -> out.png", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseStepLine(c.line), c.step) << c.line;
+}
+
+// The program's lines reach the caller while it runs (this one waits for its first line to be
+// answered), and its whole output and errors are kept.
+TEST_F(BridgeTest, TheProgramsLinesArriveAsItPrintsThem)
+{
+    const std::string answer = Path("answered");
+    const std::string script = "echo first; echo trouble >&2; i=0; while [ ! -e '" + answer
+        + "' ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i+1)); done; [ -e '" + answer + "' ] && echo second";
+    std::vector<std::string> lines;
+    const EngineOutcome outcome = RunEngine(
+        {"/bin/sh", "-c", script}, [] {},
+        [&](const std::string& line) {
+            lines.push_back(line);
+            std::ofstream {answer};
+        });
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(lines, (std::vector<std::string> {"first", "second"}));
+    EXPECT_EQ(outcome.output, "first\nsecond\n");
+    EXPECT_EQ(outcome.errors, "trouble\n");
 }
 
 } // namespace
