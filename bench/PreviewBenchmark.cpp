@@ -11,11 +11,11 @@
 // of effect is timed five times, alternating between two effects of a set so that every
 // change makes a new preview; the median and the best are reported.
 #include "Commands.h"
-#include "GuiLibrary.h"
 #include "Host.h"
 #include "PIUSuites.h"
 #include "VireoDlg.h"
 #include "VireoParams.h"
+#include "run/GuiLibrary.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

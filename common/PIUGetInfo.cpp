@@ -145,11 +145,10 @@ PIErr PIUGetSingleItemFromDescriptor(
     return error;
 }
 
-PIErr PIUGetObject(DescriptorClassID desiredClass, PIUDescriptor* value)
+bool PIUHasKey(PIActionDescriptor descriptor, DescriptorKeyID key)
 {
-    PIUReference reference = PIUReference::Make();
-    sPSActionReference->PutEnumerated(reference, desiredClass, kOrdinal, kTarget);
-    return sPSActionControl->Get(value->Out(), reference);
+    PIBoolean has = 0;
+    return descriptor != nullptr && sPSActionDescriptor->HasKey(descriptor, key, &has) == piNoErr && has;
 }
 
 PIErr PIUGetIndexedObject(

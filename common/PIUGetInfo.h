@@ -24,6 +24,9 @@ PIErr PIUGetInfoEnumerated(DescriptorClassID desiredClass, DescriptorKeyID key, 
 // A property whose value is an object; the caller owns *value.
 PIErr PIUGetInfoObject(DescriptorClassID desiredClass, DescriptorKeyID key, PIUDescriptor* value);
 
+// Whether descriptor (which may be null) holds key.
+bool PIUHasKey(PIActionDescriptor descriptor, DescriptorKeyID key);
+
 // One item of a descriptor (an object property read with PIUGetInfoObject).
 PIErr PIUGetSingleItemFromDescriptor(PIActionDescriptor descriptor, DescriptorKeyID key, int32_t* value);
 PIErr PIUGetSingleItemFromDescriptor(PIActionDescriptor descriptor, DescriptorKeyID key, bool* value);
@@ -31,10 +34,8 @@ PIErr PIUGetSingleItemFromDescriptor(PIActionDescriptor descriptor, DescriptorKe
 PIErr PIUGetSingleItemFromDescriptor(
     PIActionDescriptor descriptor, DescriptorKeyID key, std::string* value, uint32_t maxLength);
 
-// The whole descriptor of an object: the target one of desiredClass, or the one with
-// the given index inside the document with the given index (index 0 for the document
-// itself). The caller owns *value.
-PIErr PIUGetObject(DescriptorClassID desiredClass, PIUDescriptor* value);
+// The whole descriptor of the object with the given index inside the document with the
+// given index (index 0 for the document itself). The caller owns *value.
 PIErr PIUGetIndexedObject(
     uint32_t documentIndex, DescriptorClassID desiredClass, uint32_t index, PIUDescriptor* value);
 

@@ -1,6 +1,6 @@
 // Reads arbitrary batch set files: every line either becomes an entry or is skipped.
-#include "BatchSets.h"
 #include "InputFile.h"
+#include "batch/BatchSets.h"
 
 #include <cstddef>
 #include <cstdint>

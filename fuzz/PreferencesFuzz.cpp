@@ -1,7 +1,7 @@
 // Reads arbitrary preferences files and writes a value back, as a run does. An
 // unreadable file is moved aside; the folder is emptied after every input.
 #include "InputFile.h"
-#include "PreferencesFile.h"
+#include "host/PreferencesFile.h"
 
 #include <cstddef>
 #include <cstdint>

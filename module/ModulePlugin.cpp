@@ -101,12 +101,6 @@ int32_t Start(PIActionParameters* parameters)
     return code;
 }
 
-bool HasKey(PIActionDescriptor descriptor, DescriptorKeyID key)
-{
-    PIBoolean has = 0;
-    return descriptor != nullptr && sPSActionDescriptor->HasKey(descriptor, key, &has) == piNoErr && has;
-}
-
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int32_t PluginMain(
@@ -123,7 +117,7 @@ extern "C" __attribute__((visibility("default"))) int32_t PluginMain(
             return Reload();
         if (sSPBasic->IsEqual(caller, kPSHostCaller) && sSPBasic->IsEqual(selector, kPSDoIt)) {
             PIActionParameters* parameters = plugin->actionParameters;
-            if (HasKey(parameters->descriptor, PIUTypeID("GetModuleData")))
+            if (PIUHasKey(parameters->descriptor, PIUTypeID("GetModuleData")))
                 return AnswerRequest(parameters);
             return Start(parameters);
         }

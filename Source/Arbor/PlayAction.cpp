@@ -1,8 +1,8 @@
 #include "PlayAction.h"
 
-#include "HostQueries.h"
 #include "PIUGetInfo.h"
-#include "RunLog.h"
+#include "host/HostQueries.h"
+#include "run/RunLog.h"
 
 #include <cstring>
 

@@ -1,17 +1,17 @@
 #include "Vireo.h"
 
 #include "AboutDlg.h"
-#include "CommandLineRequest.h"
-#include "Execution.h"
-#include "GuiLibrary.h"
-#include "HostPlays.h"
-#include "HostQueries.h"
 #include "PIUGetInfo.h"
-#include "RegistryListing.h"
-#include "RunLog.h"
-#include "SaveCheck.h"
 #include "VireoDlg.h"
+#include "VireoExecution.h"
 #include "VireoParams.h"
+#include "VireoParamsListing.h"
+#include "host/HostPlays.h"
+#include "host/HostQueries.h"
+#include "run/CommandLineRequest.h"
+#include "run/GuiLibrary.h"
+#include "run/RunLog.h"
+#include "run/SaveCheck.h"
 
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
@@ -98,12 +98,6 @@ void LogDocumentFacts()
         LogInfo("    Channels: %d", number);
     if (PIUGetInfo(kDocument, PI_CODE('I', 's', 'D', 'r'), &flag) == piNoErr)
         LogInfo("    Dirty: %d", flag ? 1 : 0);
-}
-
-bool Has(PIActionDescriptor descriptor, DescriptorKeyID key)
-{
-    PIBoolean has = 0;
-    return descriptor != nullptr && sPSActionDescriptor->HasKey(descriptor, key, &has) == piNoErr && has;
 }
 
 // The starting module's record, when a module plug-in handed its address over.
@@ -232,7 +226,8 @@ int32_t Execute(PIActionParameters* parameters, bool hasWindows)
             return read;
     }
     const bool aboutRoad = descriptor != nullptr && !request.present
-        && !Has(descriptor, PI_CODE('V', 'R', 'A', 'L')) && !Has(descriptor, PI_CODE('V', 'R', 'M', 'd'));
+        && !PIUHasKey(descriptor, PI_CODE('V', 'R', 'A', 'L'))
+        && !PIUHasKey(descriptor, PI_CODE('V', 'R', 'M', 'd'));
     if (aboutRoad) {
         if (!hasWindows) {
             LogError("The About box needs a display.");

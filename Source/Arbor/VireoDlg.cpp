@@ -2,11 +2,11 @@
 // and how it ends (OK, Cancel, Return and Escape).
 #include "VireoDlg.h"
 
-#include "DialogBitmaps.h"
-#include "HostQueries.h"
 #include "controls/wxFocusPicture.h"
 #include "controls/wxListBoxGrid.h"
 #include "controls/wxRefocusTextCtrl.h"
+#include "dialog/DialogBitmaps.h"
+#include "host/HostQueries.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

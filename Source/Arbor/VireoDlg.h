@@ -5,10 +5,10 @@
 // parameters.
 #pragma once
 
-#include "GenerateResize.h"
-#include "Preferences.h"
 #include "VireoParams.h"
+#include "VireoResizeRequest.h"
 #include "controls/wxPSDialog.h"
+#include "host/Preferences.h"
 
 #include <wx/bitmap.h>
 #include <wx/stopwatch.h>

@@ -1,9 +1,9 @@
 // The main dialog's batch list: adding and deleting entries, showing the batch options,
 // and loading and saving the list as a batch set.
-#include "BatchSets.h"
-#include "LoadBatchDlg.h"
-#include "SaveBatchDlg.h"
 #include "VireoDlg.h"
+#include "batch/BatchSets.h"
+#include "batch/LoadBatchDlg.h"
+#include "batch/SaveBatchDlg.h"
 #include "controls/wxListBoxGrid.h"
 
 #include <wx/checkbox.h>

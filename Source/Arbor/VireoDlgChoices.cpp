@@ -1,7 +1,7 @@
 // The main dialog's Module, Set and Effect choices and the selected effect's message.
-#include "HostQueries.h"
-#include "MessageMarkup.h"
 #include "VireoDlg.h"
+#include "dialog/MessageMarkup.h"
+#include "host/HostQueries.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

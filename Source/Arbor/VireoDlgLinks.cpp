@@ -2,11 +2,11 @@
 // plug-in, a local page of what the engine knows of the module, or (with Ctrl or Alt held)
 // the engine's About box. What cannot be shown is said, with the file's path.
 #include "AboutDlg.h"
-#include "Browser.h"
-#include "EngineAbout.h"
-#include "ModuleInfoPage.h"
+#include "AboutDlgPictures.h"
 #include "PIUSuites.h"
 #include "VireoDlg.h"
+#include "dialog/Browser.h"
+#include "dialog/ModuleInfoPage.h"
 
 #include <wx/filename.h>
 #include <wx/msgdlg.h>

@@ -1,12 +1,12 @@
 // The main dialog's preview document: a private copy of the user's document in the host,
 // merged, converted to RGB and reduced, from whose snapshots every preview starts; the
 // 100 % crop of the zoomed view; switching the front document; reading its pixels back.
-#include "HostPlays.h"
-#include "HostQueries.h"
-#include "ImageDataReading.h"
-#include "PreviewDocumentPlays.h"
-#include "PreviewPicture.h"
 #include "VireoDlg.h"
+#include "dialog/PreviewPicture.h"
+#include "host/HostPlays.h"
+#include "host/HostQueries.h"
+#include "host/ImageDataReading.h"
+#include "host/PreviewDocumentPlays.h"
 
 #include <algorithm>
 #include <cmath>

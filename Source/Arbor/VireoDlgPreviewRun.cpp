@@ -1,16 +1,16 @@
 // Making one preview: the selected effect or the batch played on the preview document
 // inside one history state, its pixels read back, the lamps lit in turn meanwhile, and
 // the playing stopped when the user holds Alt, ends the dialog or asks for another preview.
-#include "CollectedErrors.h"
-#include "DialogBitmaps.h"
-#include "HostPlays.h"
-#include "HostQueries.h"
 #include "PlayAction.h"
-#include "PreviewDocumentPlays.h"
-#include "RunLog.h"
 #include "Vireo.h"
 #include "VireoDlg.h"
 #include "controls/wxListBoxGrid.h"
+#include "dialog/DialogBitmaps.h"
+#include "host/HostPlays.h"
+#include "host/HostQueries.h"
+#include "host/PreviewDocumentPlays.h"
+#include "run/CollectedErrors.h"
+#include "run/RunLog.h"
 
 #include <wx/app.h>
 #include <wx/checkbox.h>

@@ -1,9 +1,9 @@
 // The main dialog's width, height and resolution fields of a resizing effect, and the
 // resize step they ask for.
-#include "HostQueries.h"
-#include "RulerUnits.h"
 #include "VireoDlg.h"
 #include "controls/wxRefocusTextCtrl.h"
+#include "dialog/RulerUnits.h"
+#include "host/HostQueries.h"
 
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>

@@ -2,9 +2,9 @@
 // show what a 100 % view would cover; a click shows that crop of the full-size document
 // (never beyond its borders), another click the fitted picture again. From the keyboard, +
 // zooms in on the middle, - out, and Space either way.
-#include "DialogBitmaps.h"
 #include "VireoDlg.h"
 #include "controls/wxFocusPicture.h"
+#include "dialog/DialogBitmaps.h"
 
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>

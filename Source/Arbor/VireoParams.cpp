@@ -1,9 +1,9 @@
 #include "VireoParams.h"
 
-#include "HostQueries.h"
-#include "ModuleIntake.h"
 #include "NameSuggestions.h"
-#include "RunLog.h"
+#include "VireoParamsIntake.h"
+#include "host/HostQueries.h"
+#include "run/RunLog.h"
 
 #include <cstring>
 
@@ -87,10 +87,11 @@ bool VireoParams::ResolveBatch()
     for (VireoAction* action : batch) {
         if (action == nullptr)
             continue;
-        action->effect = GetEffect(action->moduleName.c_str(), action->setName.c_str(), action->effectName.c_str());
+        action->effect
+            = GetEffect(action->moduleName.c_str(), action->setName.c_str(), action->effectName.c_str());
         if (action->effect == nullptr) {
-            LogError("The effect %s/%s/%s is not available for this image.%s", action->moduleName, action->setName,
-                action->effectName, MissingEffectHint(*this, *action));
+            LogError("The effect %s/%s/%s is not available for this image.%s", action->moduleName,
+                action->setName, action->effectName, MissingEffectHint(*this, *action));
             return false;
         }
     }

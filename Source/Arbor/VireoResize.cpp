@@ -1,7 +1,7 @@
 #include "VireoResize.h"
 
 #include "PIUGetInfo.h"
-#include "RunLog.h"
+#include "run/RunLog.h"
 
 #include <wx/string.h>
 

@@ -1,9 +1,9 @@
 // The About box: the picture it shows, the alternative one while Ctrl is held, the
 // engine's own pictures, and the way there from the main dialog's Info button.
 #include "AboutDlg.h"
+#include "AboutDlgPictures.h"
 #include "ControlIds.h"
 #include "DialogFixture.h"
-#include "EngineAbout.h"
 #include "KeyboardState.h"
 
 #include <wx/bmpbuttn.h>

@@ -1,9 +1,9 @@
 // The load and save dialogs of batch sets, on their own.
-#include "BatchSets.h"
 #include "ControlIds.h"
 #include "DialogFixture.h"
-#include "LoadBatchDlg.h"
-#include "SaveBatchDlg.h"
+#include "batch/BatchSets.h"
+#include "batch/LoadBatchDlg.h"
+#include "batch/SaveBatchDlg.h"
 #include "controls/wxNoFocusGridCellStringRenderer.h"
 
 #include <wx/button.h>

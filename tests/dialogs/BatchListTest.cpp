@@ -1,8 +1,8 @@
 // The main dialog's batch list (add, delete, load, save) and how the dialog ends: OK in
 // single and batch mode, Cancel, Return and Escape.
-#include "BatchSets.h"
 #include "ControlIds.h"
 #include "DialogFixture.h"
+#include "batch/BatchSets.h"
 
 #include <wx/grid.h>
 #include <wx/listbox.h>

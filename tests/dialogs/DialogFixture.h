@@ -6,13 +6,13 @@
 #pragma once
 
 #include "Fixtures.h"
-#include "GuiLibrary.h"
 #include "ModalScript.h"
 #include "PlatformFixture.h"
 #include "TestEnvironment.h"
 #include "UserActions.h"
 #include "VireoDlg.h"
 #include "VireoParams.h"
+#include "run/GuiLibrary.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

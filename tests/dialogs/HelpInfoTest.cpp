@@ -1,10 +1,10 @@
 // The Help button (the module's user guide beside the plug-in), the Info button (a local page
 // of the module's facts), and what is said when they cannot be shown.
-#include "Browser.h"
 #include "ControlIds.h"
 #include "DialogFixture.h"
 #include "Fixtures.h"
 #include "TestEnvironment.h"
+#include "dialog/Browser.h"
 
 #include <wx/filename.h>
 

@@ -2,9 +2,9 @@
 // Ctrl+Tab reach every control, the picture included, and leave the batch list again (after
 // Info too, whose next stops lead into the list); the batch list is chosen from with the
 // arrow keys; and the picture zooms with +, - and Space.
-#include "Browser.h"
 #include "ControlIds.h"
 #include "PreviewFixture.h"
+#include "dialog/Browser.h"
 
 #include <wx/grid.h>
 

@@ -1,8 +1,8 @@
 // The main dialog's controls, layout, pictures and enabling rules.
 #include "ControlIds.h"
-#include "DialogBitmaps.h"
 #include "DialogFixture.h"
 #include "KeyboardState.h"
+#include "dialog/DialogBitmaps.h"
 
 #include <wx/button.h>
 #include <wx/grid.h>

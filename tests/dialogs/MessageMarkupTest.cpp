@@ -1,6 +1,6 @@
 // The tags of effect messages and the lengths of the ruler's units (no display needed).
-#include "MessageMarkup.h"
-#include "RulerUnits.h"
+#include "dialog/MessageMarkup.h"
+#include "dialog/RulerUnits.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // conversion.
 #include "Fixtures.h"
 #include "ImageDataReaderPlugin.h"
-#include "ImageDataReading.h"
 #include "PlatformFixture.h"
-#include "PreviewPicture.h"
 #include "Terminology.h"
+#include "dialog/PreviewPicture.h"
+#include "host/ImageDataReading.h"
 
 #include <cstring>
 #include <optional>

@@ -2,9 +2,9 @@
 // (its choices, the batch rows, the entries OK makes) must still be sound afterwards: every
 // road that reads them is taken here, which the sanitizer build watches, and the run finds
 // its effects for the document's own size.
-#include "Browser.h"
 #include "ControlIds.h"
 #include "PreviewFixture.h"
+#include "dialog/Browser.h"
 
 #include <wx/checkbox.h>
 
@@ -118,7 +118,8 @@ TEST_F(RegistryRebuildTest, SizesTheHostCannotMakeAreNotTaken)
     for (const char* text : {"30001", "40000", "60001"}) {
         Type(dialog, kWidth, text);
         ASSERT_NE(dialog->GenerateResize(effect), nullptr);
-        EXPECT_EQ(dialog->GenerateResize(effect)->widthPixels, 2000) << text << " is refused like other bad values";
+        EXPECT_EQ(dialog->GenerateResize(effect)->widthPixels, 2000)
+            << text << " is refused like other bad values";
     }
     // A height that would take the width past the limit is refused too.
     Type(dialog, kHeight, "16000");

@@ -1,14 +1,14 @@
 // Pictures of the dialogs as the display shows them (in the build folder's "screenshots"),
 // to look at their layout.
 #include "AboutDlg.h"
-#include "BatchSets.h"
+#include "AboutDlgPictures.h"
 #include "ControlIds.h"
 #include "DialogFixture.h"
-#include "EngineAbout.h"
-#include "LoadBatchDlg.h"
 #include "PreviewFixture.h"
-#include "SaveBatchDlg.h"
 #include "Screenshot.h"
+#include "batch/BatchSets.h"
+#include "batch/LoadBatchDlg.h"
+#include "batch/SaveBatchDlg.h"
 
 #include <cmath>
 #include <filesystem>

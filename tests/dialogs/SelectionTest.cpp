@@ -2,7 +2,7 @@
 // the resize steps they make.
 #include "ControlIds.h"
 #include "DialogFixture.h"
-#include "Preferences.h"
+#include "host/Preferences.h"
 
 #include <wx/grid.h>
 #include <wx/stattext.h>

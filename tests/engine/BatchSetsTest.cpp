@@ -1,6 +1,6 @@
-#include "BatchSets.h"
-#include "TestFolder.h"
+#include "batch/BatchSets.h"
 #include "PlatformFixture.h"
+#include "TestFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -20,10 +20,7 @@ protected:
     }
     ~BatchSetsTest() override { fs::remove_all(folder); }
 
-    std::string SetFileText(const std::string& name)
-    {
-        return FileText(GetBatchPath() + name + ".vrs");
-    }
+    std::string SetFileText(const std::string& name) { return FileText(GetBatchPath() + name + ".vrs"); }
 
     void WriteText(const std::string& name, const std::string& text)
     {
@@ -104,9 +101,11 @@ TEST_F(BatchSetsTest, ALineWithValuesNoEntryCanHaveRefusesTheSet)
         {"M\tS\tE\t(x)\t0\t0\t0\t0\t0\tn\t-1\n", "line 2: the mask mode -1 is not 1 (show) or 2 (hide)"},
         {"M\tS\tE\t(x)\t-5\t0\t0\t0\t0\ty\n", "line 2: a width of -5 pixels is outside 1 to 30000"},
         {"M\tS\tE\t(x)\t0\t40000\t0\t0\t0\ty\n", "line 2: a height of 40000 pixels is outside 1 to 30000"},
-        {"M\tS\tE\t(x)\t0\t0\t-576\t0\t300\tn\n", "line 2: a width of -576 points is no size a picture can have"},
+        {"M\tS\tE\t(x)\t0\t0\t-576\t0\t300\tn\n",
+            "line 2: a width of -576 points is no size a picture can have"},
         {"M\tS\tE\t(x)\t0\t0\t576\t0\t40000\tn\n", "line 2: a resolution of 40000 ppi is outside 1 to 30000"},
-        {"M\tS\tE\t(x)\t0\t0\t9000\t0\t300\tn\n", "line 2: a width of 9000 points is no size a picture can have"},
+        {"M\tS\tE\t(x)\t0\t0\t9000\t0\t300\tn\n",
+            "line 2: a width of 9000 points is no size a picture can have"},
     };
     for (const auto& c : cases) {
         WriteText("Bad", std::string(good) + c.line);

@@ -1,4 +1,4 @@
-#include "HostQueries.h"
+#include "host/HostQueries.h"
 #include "PlatformFixture.h"
 #include "Terminology.h"
 

@@ -1,5 +1,5 @@
+#include "host/Preferences.h"
 #include "CollectingLog.h"
-#include "Preferences.h"
 #include "TestFolder.h"
 #include "VireoParams.h"
 
@@ -222,7 +222,8 @@ TEST_F(PreferencesTest, AFileNestedFarDeeperThanPreferencesIsKeptAside)
     EXPECT_EQ(store.Read("Module", ""), "Vireo Palette 2");
     std::size_t kept = 0;
     for (const auto& entry : fs::directory_iterator(folder))
-        kept += entry.path().filename().string().find(".unreadable-") != std::string::npos && FileText(entry.path()) == deep;
+        kept += entry.path().filename().string().find(".unreadable-") != std::string::npos
+            && FileText(entry.path()) == deep;
     EXPECT_EQ(kept, 1u) << "the deep file is kept aside";
 }
 

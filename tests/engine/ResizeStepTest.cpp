@@ -1,8 +1,8 @@
 // The resize step: the pixel size a typed or given size makes, the sizes the host cannot
 // make, and the Image Size command the step plays.
-#include "GenerateResize.h"
 #include "PlatformFixture.h"
 #include "Terminology.h"
+#include "VireoResizeRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -70,9 +70,8 @@ protected:
         OpenDocument(400, 300, 100);
         ActionDescriptor played;
         host.AddCommand(FourCharCode("ImgS"),
-            [&played](platform::Host&, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&) {
-                played = parameters;
-            });
+            [&played](platform::Host&, const ActionDescriptor& parameters, PIDialogPlayOptions,
+                ActionDescriptor&) { played = parameters; });
         EXPECT_EQ(resize.ResizeImage(), piNoErr);
         return played;
     }

@@ -1,6 +1,6 @@
 // The run log's save test at the end of a successful run, and the dump of the document,
 // its layers and channels that follows when the save fails.
-#include "SaveCheck.h"
+#include "run/SaveCheck.h"
 #include "CollectingLog.h"
 #include "PlatformFixture.h"
 #include "Terminology.h"

@@ -1,8 +1,8 @@
 // The engine's edge-width query against the processor plug-in as built: one measurement
 // per run, kept in the processor's registry entry.
 #include "AuxiliaryPlugins.h"
-#include "HostQueries.h"
 #include "TestDocuments.h"
+#include "host/HostQueries.h"
 
 namespace {
 

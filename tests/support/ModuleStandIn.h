@@ -3,8 +3,8 @@
 #pragma once
 
 #include "Host.h"
-#include "ModuleIntake.h"
 #include "Terminology.h"
+#include "VireoParamsIntake.h"
 
 #include <cstring>
 
@@ -13,7 +13,8 @@
 inline void AnswerModuleRequest(const platform::ActionDescriptor& request, PROCESSMODULEDATA record)
 {
     ModuleDataCallback callback = nullptr;
-    std::memcpy(&callback, request.Get<platform::RawData>(platform::StringIDToTypeID("GetModuleData"))->bytes.data(),
+    std::memcpy(&callback,
+        request.Get<platform::RawData>(platform::StringIDToTypeID("GetModuleData"))->bytes.data(),
         sizeof callback);
     std::memcpy(&record.callbackData,
         request.Get<platform::RawData>(platform::StringIDToTypeID("CallbackData"))->bytes.data(),

@@ -1,8 +1,8 @@
-#include "BatchSets.h"
+#include "batch/BatchSets.h"
 
-#include "GenerateResize.h"
-#include "HostQueries.h"
-#include "RulerUnits.h"
+#include "VireoResizeRequest.h"
+#include "dialog/RulerUnits.h"
+#include "host/HostQueries.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -68,9 +68,11 @@ std::string ValueProblem(const VireoResize& size, int maskMode)
     else if (size.resolution != 0 && !(size.resolution >= 1 && size.resolution <= kHighestResolution))
         std::snprintf(text, sizeof text, "a resolution of %g ppi is outside 1 to %g", size.resolution,
             kHighestResolution);
-    for (const auto& [pixels, side] : {std::pair {size.widthPixels, "width"}, std::pair {size.heightPixels, "height"}}) {
+    for (const auto& [pixels, side] :
+        {std::pair {size.widthPixels, "width"}, std::pair {size.heightPixels, "height"}}) {
         if (text[0] == '\0' && (pixels < 0 || pixels > kLargestSide))
-            std::snprintf(text, sizeof text, "a %s of %d pixels is outside 1 to %d", side, pixels, kLargestSide);
+            std::snprintf(
+                text, sizeof text, "a %s of %d pixels is outside 1 to %d", side, pixels, kLargestSide);
     }
     for (const auto& [points, side] : {std::pair {size.width, "width"}, std::pair {size.height, "height"}}) {
         const double pixels = points * (size.resolution != 0 ? size.resolution : 72) / 72;

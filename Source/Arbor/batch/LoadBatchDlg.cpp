@@ -1,8 +1,8 @@
-#include "LoadBatchDlg.h"
+#include "batch/LoadBatchDlg.h"
 
-#include "BatchSets.h"
-#include "HostQueries.h"
+#include "batch/BatchSets.h"
 #include "controls/wxListBoxGrid.h"
+#include "host/HostQueries.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>

@@ -1,7 +1,7 @@
-#include "SaveBatchDlg.h"
+#include "batch/SaveBatchDlg.h"
 
-#include "BatchSets.h"
-#include "HostQueries.h"
+#include "batch/BatchSets.h"
+#include "host/HostQueries.h"
 
 #include <wx/button.h>
 #include <wx/listbox.h>

@@ -1,6 +1,6 @@
 // Conditions evaluated against the current document and host.
 #include "Conditions.h"
-#include "HostQueries.h"
+#include "host/HostQueries.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "HostQueries.h"
+#include "host/HostQueries.h"
 
 #include "PIUGetInfo.h"
-#include "RunLog.h"
+#include "run/RunLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -251,7 +251,8 @@ double GetImageEdgeWidth()
     Play(PIUTypeID("VRSProcessor"), request);
     stored(&width);
     if (width < 0)
-        LogWarning("The edge width of the picture could not be measured; the effects for soft edges are offered.");
+        LogWarning(
+            "The edge width of the picture could not be measured; the effects for soft edges are offered.");
     return width;
 }
 

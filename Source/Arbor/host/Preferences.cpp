@@ -1,6 +1,6 @@
-#include "Preferences.h"
+#include "host/Preferences.h"
 
-#include "PreferencesFile.h"
+#include "host/PreferencesFile.h"
 
 #include <wx/app.h>
 

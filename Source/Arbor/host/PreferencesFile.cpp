@@ -1,4 +1,4 @@
-#include "PreferencesFile.h"
+#include "host/PreferencesFile.h"
 
 #include <wx/log.h>
 
@@ -61,7 +61,8 @@ void WarnOnce(const std::string& path, const std::string& why)
     static std::set<std::string> warned;
     const std::lock_guard lock(guard);
     if (warned.insert(path).second)
-        wxLogWarning("The preferences file %s cannot be read (%s); the defaults are used and it is left as it is.",
+        wxLogWarning(
+            "The preferences file %s cannot be read (%s); the defaults are used and it is left as it is.",
             path, why);
 }
 
@@ -69,11 +70,14 @@ void WarnOnce(const std::string& path, const std::string& why)
 nlohmann::json ParseBounded(const std::string& text)
 {
     try {
-        return nlohmann::json::parse(text, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-            if (depth > kMostNesting)
-                throw TooDeep {};
-            return true;
-        }, false);
+        return nlohmann::json::parse(
+            text,
+            [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+                if (depth > kMostNesting)
+                    throw TooDeep {};
+                return true;
+            },
+            false);
     } catch (const TooDeep&) {
         return nlohmann::json();
     }
@@ -105,7 +109,7 @@ std::optional<std::string> ReadWhole(const std::string& path)
 
 Stored Parse(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (stat(path.c_str(), &status) != 0) {
         const int error = errno;
         if (error == ENOENT)
@@ -151,7 +155,7 @@ bool WriteAside(const std::string& path, const std::string& text)
     FILE* out = std::fopen(aside.c_str(), "w");
     if (out == nullptr)
         return false;
-    struct stat old {};
+    struct stat old { };
     if (stat(path.c_str(), &old) == 0)
         fchmod(fileno(out), old.st_mode & 07777);
     const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0

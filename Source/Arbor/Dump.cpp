@@ -1,8 +1,8 @@
-#include "DescriptorDump.h"
+#include "Dump.h"
 
+#include "DumpTermNames.h"
 #include "PIUObjects.h"
-#include "RunLog.h"
-#include "TermNames.h"
+#include "run/RunLog.h"
 
 #include <vector>
 

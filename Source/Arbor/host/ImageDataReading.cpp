@@ -1,7 +1,7 @@
-#include "ImageDataReading.h"
+#include "host/ImageDataReading.h"
 
-#include "HostPlays.h"
 #include "PIUGetInfo.h"
+#include "host/HostPlays.h"
 
 namespace {
 

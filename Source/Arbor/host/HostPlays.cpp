@@ -1,4 +1,4 @@
-#include "HostPlays.h"
+#include "host/HostPlays.h"
 
 PIErr PlaySilently(DescriptorEventID event, PIActionDescriptor descriptor)
 {

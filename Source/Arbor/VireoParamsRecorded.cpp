@@ -1,8 +1,8 @@
 // The recorded parameters of a run: the batch and its options as the host records them
 // after a successful run and hands them back on replay.
 #include "PIUGetInfo.h"
-#include "RunLog.h"
 #include "VireoParams.h"
+#include "run/RunLog.h"
 
 #include <cfloat>
 #include <climits>
@@ -30,25 +30,21 @@ constexpr DescriptorUnitID kPixels = PI_CODE('#', 'P', 'x', 'l');
 constexpr DescriptorUnitID kPoints = PI_CODE('#', 'R', 'l', 't');
 constexpr uint32_t kNameLength = 255;
 
-bool Has(PIActionDescriptor descriptor, DescriptorKeyID key)
-{
-    PIBoolean has = 0;
-    return sPSActionDescriptor->HasKey(descriptor, key, &has) == piNoErr && has;
-}
-
 // Why a recorded side cannot be a size: empty when it can (absent, or in a unit that is not read).
 std::string SideProblem(PIActionDescriptor entry, DescriptorKeyID key, const char* side)
 {
     DescriptorUnitID unit = 0;
     double value = 0;
-    if (sPSActionDescriptor->GetUnitFloat(entry, key, &unit, &value) != piNoErr || (unit != kPixels && unit != kPoints))
+    if (sPSActionDescriptor->GetUnitFloat(entry, key, &unit, &value) != piNoErr
+        || (unit != kPixels && unit != kPoints))
         return {};
     const double largest = unit == kPixels ? INT32_MAX : DBL_MAX;
     if (std::isfinite(value) && value >= 0 && value <= largest)
         return {};
     char number[32];
     std::snprintf(number, sizeof number, "%g", value);
-    return std::string("its ") + side + " of " + number + (unit == kPixels ? " pixels" : " points") + " is no size";
+    return std::string("its ") + side + " of " + number + (unit == kPixels ? " pixels" : " points")
+        + " is no size";
 }
 
 // A resize side: pixels (truncated; EntryProblem has checked the range) or points, by the
@@ -102,7 +98,7 @@ VireoAction* ReadEntry(PIActionDescriptor entry)
     ReadSide(entry, kWidth, &resize.widthPixels, &resize.width);
     ReadSide(entry, kHeight, &resize.heightPixels, &resize.height);
     PIUGetSingleItemFromDescriptor(entry, kResolution, &resize.resolution);
-    resize.resample = Has(entry, kResample); // presence counts, whatever the value
+    resize.resample = PIUHasKey(entry, kResample); // presence counts, whatever the value
     return new VireoAction(module.c_str(), set.c_str(), effect.c_str(), nullptr,
         resize.Given() ? &resize : nullptr, ReadMaskMode(entry));
 }
@@ -153,11 +149,11 @@ PIErr ReadScriptParams(PIActionDescriptor descriptor, VireoParams* params)
         return piNoErr;
     PIUList list;
     if (sPSActionDescriptor->GetList(descriptor, kActionList, list.Out()) != piNoErr) {
-        if (Has(descriptor, kActionList)) {
+        if (PIUHasKey(descriptor, kActionList)) {
             LogError("The recorded parameters are damaged: the list of effects (VRAL) is not a list.");
             return piParamErr;
         }
-        if (Has(descriptor, kModule)) {
+        if (PIUHasKey(descriptor, kModule)) {
             // Started from a module's menu command: only the module is preselected.
             uint32_t length = 0;
             sPSActionDescriptor->GetStringLength(descriptor, kModule, &length);
@@ -173,8 +169,8 @@ PIErr ReadScriptParams(PIActionDescriptor descriptor, VireoParams* params)
     // A damaged list is refused as a whole: playing part of it would pass for the recorded run.
     for (uint32_t i = 0; i < count; ++i) {
         if (const std::string problem = EntryProblem(list, i); !problem.empty()) {
-            LogError("The recorded parameters cannot be played: entry %u of %u of the batch is damaged (%s).", i + 1,
-                count, problem);
+            LogError("The recorded parameters cannot be played: entry %u of %u of the batch is damaged (%s).",
+                i + 1, count, problem);
             return piParamErr;
         }
     }

@@ -1,7 +1,7 @@
-#include "PreviewDocumentPlays.h"
+#include "host/PreviewDocumentPlays.h"
 
-#include "HostPlays.h"
 #include "PIUGetInfo.h"
+#include "host/HostPlays.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Browser.h"
+#include "dialog/Browser.h"
 
 #include <wx/arrstr.h>
 #include <wx/filename.h>

@@ -1,11 +1,11 @@
-#include "ModuleIntake.h"
+#include "VireoParamsIntake.h"
 
 #include "Conditions.h"
 #include "Decoder.h"
 #include "ModuleSeeds.h"
 #include "PIUGetInfo.h"
-#include "RunLog.h"
 #include "VireoParams.h"
+#include "run/RunLog.h"
 
 #include <regex.h>
 

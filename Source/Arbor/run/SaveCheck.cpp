@@ -1,8 +1,8 @@
-#include "SaveCheck.h"
+#include "run/SaveCheck.h"
 
-#include "DescriptorDump.h"
+#include "Dump.h"
 #include "PIUGetInfo.h"
-#include "RunLog.h"
+#include "run/RunLog.h"
 
 #include <cerrno>
 #include <cstdlib>

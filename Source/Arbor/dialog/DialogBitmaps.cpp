@@ -1,4 +1,4 @@
-#include "DialogBitmaps.h"
+#include "dialog/DialogBitmaps.h"
 
 #include <wx/imagbmp.h>
 #include <wx/image.h>

@@ -1,7 +1,7 @@
-#include "PreviewPicture.h"
+#include "dialog/PreviewPicture.h"
 
 #include "PIUSuites.h"
-#include "RunLog.h"
+#include "run/RunLog.h"
 
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>

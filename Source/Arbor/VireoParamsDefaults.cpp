@@ -1,7 +1,7 @@
 // The user defaults: the last choice of module, set and effect and the run options,
 // kept in the preferences store between runs.
-#include "Preferences.h"
 #include "VireoParams.h"
+#include "host/Preferences.h"
 
 namespace {
 

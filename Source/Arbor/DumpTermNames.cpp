@@ -1,4 +1,4 @@
-#include "TermNames.h"
+#include "DumpTermNames.h"
 
 #include <array>
 

@@ -1,15 +1,15 @@
-#include "Execution.h"
+#include "VireoExecution.h"
 
-#include "CollectedErrors.h"
-#include "HostPlays.h"
-#include "HostQueries.h"
 #include "PIUGetInfo.h"
 #include "PIUSuites.h"
 #include "PlayAction.h"
-#include "PreviewDocumentPlays.h"
-#include "RunLog.h"
 #include "Vireo.h"
 #include "VireoParams.h"
+#include "host/HostPlays.h"
+#include "host/HostQueries.h"
+#include "host/PreviewDocumentPlays.h"
+#include "run/CollectedErrors.h"
+#include "run/RunLog.h"
 
 #include <cstring>
 #include <string>
@@ -287,7 +287,8 @@ int32_t RunBatch(VireoParams* params, int32_t sourceDocumentID)
         // Without its own copy the batch would run on the user's document, and the copy's
         // closing would then close that document unsaved.
         if (duplicated != piNoErr || copyID == 0 || copyID == sourceDocumentID) {
-            LogError("The merged copy of the document could not be made (code %d); the document is unchanged.",
+            LogError(
+                "The merged copy of the document could not be made (code %d); the document is unchanged.",
                 duplicated);
             SelectDocument(sourceDocumentID);
             return duplicated != piNoErr ? duplicated : PIErr {piUserCanceledErr};

@@ -4,7 +4,7 @@
 // facts are named instead.
 #pragma once
 
-#include "GenerateResize.h"
+#include "VireoResizeRequest.h"
 
 #include <wx/string.h>
 

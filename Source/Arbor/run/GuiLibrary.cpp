@@ -1,6 +1,6 @@
-#include "GuiLibrary.h"
+#include "run/GuiLibrary.h"
 
-#include "HeadlessLog.h"
+#include "run/HeadlessLog.h"
 
 #include <wx/init.h>
 #include <wx/log.h>

@@ -1,6 +1,6 @@
-#include "CollectedErrors.h"
+#include "run/CollectedErrors.h"
 
-#include "GuiLibrary.h"
+#include "run/GuiLibrary.h"
 
 #include <wx/msgdlg.h>
 

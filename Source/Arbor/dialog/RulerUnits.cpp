@@ -1,4 +1,4 @@
-#include "RulerUnits.h"
+#include "dialog/RulerUnits.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,8 +1,8 @@
-#include "RegistryListing.h"
+#include "VireoParamsListing.h"
 
-#include "HostQueries.h"
-#include "MessageMarkup.h"
 #include "VireoParams.h"
+#include "dialog/MessageMarkup.h"
+#include "host/HostQueries.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ PIUDescriptor EffectEntry(const ActionSet& effect, const MessageFacts& facts)
     sPSActionDescriptor->PutBoolean(entry, PI_CODE('V', 'R', 'B', 'g'), effect.needsBackground);
     sPSActionDescriptor->PutBoolean(entry, PI_CODE('V', 'R', 'I', 'n'), effect.initializeFirst);
     if (effect.message != nullptr) {
-        const wxString text = ExpandMessageTags(wxString::FromUTF8(effect.message), facts.document, facts.rulerUnits);
+        const wxString text
+            = ExpandMessageTags(wxString::FromUTF8(effect.message), facts.document, facts.rulerUnits);
         sPSActionDescriptor->PutString(entry, PI_CODE('V', 'R', 'M', 's'), text.utf8_string().c_str());
     }
     return entry;

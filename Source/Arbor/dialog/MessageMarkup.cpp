@@ -1,6 +1,6 @@
-#include "MessageMarkup.h"
+#include "dialog/MessageMarkup.h"
 
-#include "RulerUnits.h"
+#include "dialog/RulerUnits.h"
 
 namespace {
 

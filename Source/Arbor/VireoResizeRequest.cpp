@@ -1,4 +1,4 @@
-#include "GenerateResize.h"
+#include "VireoResizeRequest.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,7 +19,8 @@ std::string RequestProblem(const ResizeRequest& request)
     if (!(request.newResolution >= 1 && request.newResolution <= kHighestResolution))
         return "a resolution of " + Number(request.newResolution) + " ppi is outside 1 to "
             + Number(kHighestResolution);
-    for (const auto& [points, side] : {std::pair {request.newWidth, "width"}, std::pair {request.newHeight, "height"}}) {
+    for (const auto& [points, side] :
+        {std::pair {request.newWidth, "width"}, std::pair {request.newHeight, "height"}}) {
         const double pixels = points * request.newResolution / 72;
         if (!(std::isfinite(pixels) && pixels >= 0.5 && pixels < kLargestSide + 0.5))
             return std::string("a ") + side + " of " + Number(pixels) + " pixels is outside 1 to "
@@ -38,11 +39,13 @@ std::unique_ptr<VireoResize> GenerateResize(
         if (heightLast) {
             if (request.newHeight == document.height)
                 return nullptr;
-            resize->heightPixels = static_cast<int32_t>(std::lround(request.newHeight * request.newResolution / 72));
+            resize->heightPixels
+                = static_cast<int32_t>(std::lround(request.newHeight * request.newResolution / 72));
         } else {
             if (request.newWidth == document.width)
                 return nullptr;
-            resize->widthPixels = static_cast<int32_t>(std::lround(request.newWidth * request.newResolution / 72));
+            resize->widthPixels
+                = static_cast<int32_t>(std::lround(request.newWidth * request.newResolution / 72));
         }
         resize->resample = true;
         return resize;

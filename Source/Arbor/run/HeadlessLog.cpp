@@ -1,4 +1,4 @@
-#include "HeadlessLog.h"
+#include "run/HeadlessLog.h"
 
 #include <cerrno>
 #include <cstdio>

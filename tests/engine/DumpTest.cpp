@@ -1,6 +1,6 @@
 // The run log's dump of descriptors, lists and references, read through the suites from
 // the platform's own objects, and the names it prints identifiers by.
-#include "DescriptorDump.h"
+#include "Dump.h"
 #include "CollectingLog.h"
 #include "DescriptorJson.h"
 #include "PlatformFixture.h"
@@ -14,7 +14,7 @@ using platform::FourCharCode;
 using platform::Json;
 using Lines = std::vector<std::string>;
 
-class DescriptorDumpTest : public PlatformFixture {
+class DumpTest : public PlatformFixture {
 protected:
     // What dumping the descriptor written as JSON logs at the indent "  ".
     static Lines DescriptorLines(const std::string& json)
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(DescriptorDumpTest, NamesComeFromTheHostTheTableOrTheCode)
+TEST_F(DumpTest, NamesComeFromTheHostTheTableOrTheCode)
 {
     const struct {
         uint32_t code;
@@ -73,7 +73,7 @@ TEST_F(DescriptorDumpTest, NamesComeFromTheHostTheTableOrTheCode)
             << platform::CodeText(c.code) << " as " << c.category;
 }
 
-TEST_F(DescriptorDumpTest, EveryValueTypeHasItsLine)
+TEST_F(DumpTest, EveryValueTypeHasItsLine)
 {
     const struct {
         const char* json;
@@ -112,7 +112,7 @@ TEST_F(DescriptorDumpTest, EveryValueTypeHasItsLine)
         EXPECT_EQ(DescriptorLines(c.json), c.lines) << c.json;
 }
 
-TEST_F(DescriptorDumpTest, EveryListElementTypeHasItsLine)
+TEST_F(DumpTest, EveryListElementTypeHasItsLine)
 {
     const Lines lines = ListLines(R"([{"long": 7}, {"doub": 2.5}, {"UntF": ["#Pxl", 4]}, {"TEXT": "two"},
         {"bool": true}, {"enum": ["Ordn", "Trgt"]}, {"alis": "/tmp/a.ora"},
@@ -138,7 +138,7 @@ TEST_F(DescriptorDumpTest, EveryListElementTypeHasItsLine)
     EXPECT_EQ(lines, expected);
 }
 
-TEST_F(DescriptorDumpTest, EveryReferenceFormHasItsLine)
+TEST_F(DumpTest, EveryReferenceFormHasItsLine)
 {
     platform::ReferenceElement unknownForm = platform::ClassElement(FourCharCode("Lyr "));
     unknownForm.form = FourCharCode("Xtra");
@@ -161,7 +161,7 @@ TEST_F(DescriptorDumpTest, EveryReferenceFormHasItsLine)
         EXPECT_EQ(ReferenceLines({{c.element}}), Lines {c.line}) << c.line;
 }
 
-TEST_F(DescriptorDumpTest, AReferenceIsWalkedOutToItsOutermostContainer)
+TEST_F(DumpTest, AReferenceIsWalkedOutToItsOutermostContainer)
 {
     EXPECT_EQ(ReferenceLines({{platform::NameElement(FourCharCode("Lyr "), "Edge"),
                   platform::IdentifierElement(FourCharCode("Dcmn"), 3)}}),
@@ -174,7 +174,7 @@ TEST_F(DescriptorDumpTest, AReferenceIsWalkedOutToItsOutermostContainer)
             "  classDocument(formIndex) = 2"}));
 }
 
-TEST_F(DescriptorDumpTest, NothingIsLoggedWhenQuietOrGivenNothing)
+TEST_F(DumpTest, NothingIsLoggedWhenQuietOrGivenNothing)
 {
     ActionDescriptor descriptor = platform::DescriptorFromJson(Json::parse(
         R"({"Wdth": {"long": 3}, "Mtrx": {"VlLs": [{"long": 1}]}, "null": {"obj ": [{"Clss": "Dcmn"}]}})"));

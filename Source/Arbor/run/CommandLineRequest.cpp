@@ -1,12 +1,12 @@
-#include "CommandLineRequest.h"
+#include "run/CommandLineRequest.h"
 
-#include "BatchSets.h"
 #include "EchoedText.h"
-#include "GenerateResize.h"
-#include "HostQueries.h"
 #include "PIUGetInfo.h"
-#include "RunLog.h"
 #include "VireoParams.h"
+#include "VireoResizeRequest.h"
+#include "batch/BatchSets.h"
+#include "host/HostQueries.h"
+#include "run/RunLog.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -40,7 +40,7 @@ constexpr off_t kLargestBatchSet = 1 << 20;
 // it may. A file that cannot be opened is left to the reader, which says so.
 std::string BatchSetFileProblem(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (stat(path.c_str(), &status) != 0)
         return "";
     if (S_ISDIR(status.st_mode))
@@ -77,7 +77,8 @@ bool ReadBatchSet(const std::string& given, VireoParams& params)
     BatchSet set;
     std::string lineProblem;
     if (!(file ? set.ReadFile(given, &lineProblem) : set.Read(given, &lineProblem))) {
-        LogError("The batch set %s cannot be read%s", shown, lineProblem.empty() ? "." : ": " + lineProblem + ".");
+        LogError(
+            "The batch set %s cannot be read%s", shown, lineProblem.empty() ? "." : ": " + lineProblem + ".");
         return false;
     }
     if (set.items.Count() == 0) {
@@ -88,8 +89,8 @@ bool ReadBatchSet(const std::string& given, VireoParams& params)
     }
     params.batch.Clear(false, true);
     for (const BatchItem* item : set.items)
-        params.batch.Add(new VireoAction(item->moduleName.c_str(), item->setName.c_str(), item->effectName.c_str(),
-            nullptr, item->resize.get(), item->maskMode));
+        params.batch.Add(new VireoAction(item->moduleName.c_str(), item->setName.c_str(),
+            item->effectName.c_str(), nullptr, item->resize.get(), item->maskMode));
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "ModuleInfoPage.h"
+#include "dialog/ModuleInfoPage.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
