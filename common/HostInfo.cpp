@@ -1,5 +1,6 @@
 #include "HostInfo.h"
 
+#include "PITerms.h"
 #include "PIUGetInfo.h"
 
 #include <algorithm>
@@ -9,8 +10,7 @@ void GetHostName(char* buffer, int length)
 {
     std::string name;
     if (buffer != nullptr && length > 0
-        && PIUGetInfo(PI_CODE('c', 'a', 'p', 'p'), PI_CODE('H', 's', 't', 'N'), &name,
-               static_cast<uint32_t>(std::max(length - 1, 0)))
+        && PIUGetInfo(classApplication, keyHostName, &name, static_cast<uint32_t>(std::max(length - 1, 0)))
             == piNoErr)
         std::snprintf(buffer, static_cast<std::size_t>(length), "%s", name.c_str());
 }
@@ -19,7 +19,7 @@ int GetHostMajorVersion()
 {
     PIUDescriptor version;
     int32_t major = 0;
-    if (PIUGetInfoObject(PI_CODE('c', 'a', 'p', 'p'), PI_CODE('H', 's', 't', 'V'), &version) == piNoErr)
-        PIUGetSingleItemFromDescriptor(version, PI_CODE('V', 'r', 's', 'M'), &major);
+    if (PIUGetInfoObject(classApplication, keyHostVersion, &version) == piNoErr)
+        PIUGetSingleItemFromDescriptor(version, keyVersionMajor, &major);
     return major;
 }

@@ -1,21 +1,16 @@
 #include "PIUGetInfo.h"
+#include "PITerms.h"
 
 #include <vector>
 
 namespace {
 
-constexpr DescriptorClassID kProperty = PI_CODE('P', 'r', 'p', 'r');
-constexpr DescriptorEnumTypeID kOrdinal = PI_CODE('O', 'r', 'd', 'n');
-constexpr DescriptorEnumID kTarget = PI_CODE('T', 'r', 'g', 't');
-constexpr DescriptorClassID kDocument = PI_CODE('D', 'c', 'm', 'n');
-constexpr DescriptorKeyID kMessage = PI_CODE('M', 's', 'g', 'e');
-
 // Gets the descriptor holding property key of the target object of desiredClass.
 PIErr GetProperty(DescriptorClassID desiredClass, DescriptorKeyID key, PIUDescriptor* result)
 {
     PIUReference reference = PIUReference::Make();
-    sPSActionReference->PutProperty(reference, kProperty, key);
-    sPSActionReference->PutEnumerated(reference, desiredClass, kOrdinal, kTarget);
+    sPSActionReference->PutProperty(reference, classProperty, key);
+    sPSActionReference->PutEnumerated(reference, desiredClass, typeOrdinal, enumTarget);
     return sPSActionControl->Get(result->Out(), reference);
 }
 
@@ -155,9 +150,9 @@ PIErr PIUGetIndexedObject(
     uint32_t documentIndex, DescriptorClassID desiredClass, uint32_t index, PIUDescriptor* value)
 {
     PIUReference reference = PIUReference::Make();
-    if (desiredClass != kDocument)
+    if (desiredClass != classDocument)
         sPSActionReference->PutIndex(reference, desiredClass, index);
-    sPSActionReference->PutIndex(reference, kDocument, documentIndex);
+    sPSActionReference->PutIndex(reference, classDocument, documentIndex);
     return sPSActionControl->Get(value->Out(), reference);
 }
 
@@ -166,7 +161,7 @@ bool PIUGetErrorString(PIActionDescriptor result, std::string* text, uint32_t ma
     if (result == nullptr)
         return false;
     PIErr error = piNoErr;
-    std::string read = ReadText(result, kMessage, maxLength, &error);
+    std::string read = ReadText(result, keyMessage, maxLength, &error);
     if (error != piNoErr || read.empty())
         return false;
     *text = std::move(read);

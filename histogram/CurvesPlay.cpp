@@ -1,16 +1,12 @@
 #include "CurvesPlay.h"
 
 #include "DictionaryLayout.h"
+#include "PITerms.h"
 #include "PIUGuard.h"
 
 #include <array>
 
 namespace {
-
-constexpr DescriptorKeyID kCurve = PI_CODE('C', 'r', 'v', ' ');
-constexpr DescriptorClassID kPoint = PI_CODE('P', 'n', 't', ' ');
-constexpr DescriptorClassID kCurveAdjustment = PI_CODE('C', 'r', 'v', 'A');
-constexpr DescriptorKeyID kAdjustments = PI_CODE('A', 'd', 'j', 's');
 
 constexpr std::array<uint32_t, 3> kChannels = {dictionary::kRed, dictionary::kGreen, dictionary::kBlue};
 
@@ -27,7 +23,7 @@ PIErr PlayCurves(HCData* data)
     uint32_t curves = 0;
     for (std::size_t c = 0; c < kChannels.size(); ++c) {
         if (PIActionDescriptor curve = MakeCurveDescriptor(data, levels[c], kChannels[c])) {
-            sPSActionList->PutObject(adjustments, kCurveAdjustment, curve);
+            sPSActionList->PutObject(adjustments, classCurvesAdjustment, curve);
             ++curves;
         }
     }
@@ -35,10 +31,10 @@ PIErr PlayCurves(HCData* data)
     if (curves == 0)
         return piNoErr;
     PIActionDescriptor descriptor = data->MakeDescriptor();
-    sPSActionDescriptor->PutList(descriptor, kAdjustments, adjustments);
+    sPSActionDescriptor->PutList(descriptor, keyAdjustment, adjustments);
     PIUDescriptor answer;
-    return sPSActionControl->Play(answer.Out(), PI_CODE('C', 'r', 'v', 's'), descriptor,
-        data->showDialog ? plugInDialogDisplay : plugInDialogSilent);
+    return sPSActionControl->Play(
+        answer.Out(), eventCurves, descriptor, data->showDialog ? plugInDialogDisplay : plugInDialogSilent);
 }
 
 } // namespace
@@ -54,13 +50,13 @@ PIActionDescriptor MakeCurveDescriptor(HCData* data, std::map<int32_t, int32_t> 
     PIActionList points = data->MakeList();
     for (const auto& [input, output] : levels) {
         PIActionDescriptor point = data->MakeDescriptor();
-        sPSActionDescriptor->PutFloat(point, PI_CODE('H', 'r', 'z', 'n'), input);
-        sPSActionDescriptor->PutFloat(point, PI_CODE('V', 'r', 't', 'c'), output);
-        sPSActionList->PutObject(points, kPoint, point);
+        sPSActionDescriptor->PutFloat(point, keyHorizontal, input);
+        sPSActionDescriptor->PutFloat(point, keyVertical, output);
+        sPSActionList->PutObject(points, classPoint, point);
     }
     PIActionDescriptor curve = data->MakeDescriptor();
     sPSActionDescriptor->PutReference(curve, dictionary::kChannel, reference);
-    sPSActionDescriptor->PutList(curve, kCurve, points);
+    sPSActionDescriptor->PutList(curve, keyCurve, points);
     return curve;
 }
 

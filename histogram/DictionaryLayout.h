@@ -5,18 +5,19 @@
 #pragma once
 
 #include "PISDK.h"
+#include "PITerms.h"
 
 namespace dictionary {
 
 constexpr const char* kEntry = "NVDictionary";
 constexpr DescriptorKeyID kValues = PI_CODE('h', 'V', 'a', 'l');
 constexpr DescriptorClassID kValueClass = PI_CODE('h', 'V', 'a', 'l');
-constexpr DescriptorKeyID kName = PI_CODE('N', 'm', ' ', ' ');
+constexpr DescriptorKeyID kName = keyName;
 constexpr DescriptorKeyID kLevel = PI_CODE('V', 'l', ' ', ' ');
-constexpr DescriptorKeyID kChannel = PI_CODE('C', 'h', 'n', 'l');
-constexpr DescriptorEnumTypeID kChannelType = PI_CODE('C', 'h', 'n', 'l');
-constexpr DescriptorEnumID kRed = PI_CODE('R', 'd', ' ', ' ');
-constexpr DescriptorEnumID kGreen = PI_CODE('G', 'r', 'n', ' ');
-constexpr DescriptorEnumID kBlue = PI_CODE('B', 'l', ' ', ' ');
+constexpr DescriptorKeyID kChannel = keyChannel;
+constexpr DescriptorEnumTypeID kChannelType = typeChannel;
+constexpr DescriptorEnumID kRed = enumRed;
+constexpr DescriptorEnumID kGreen = enumGreen;
+constexpr DescriptorEnumID kBlue = enumBlue;
 
 } // namespace dictionary

@@ -4,6 +4,7 @@
 #include "CurvePoints.h"
 #include "CurvesPlay.h"
 #include "DictionaryReader.h"
+#include "PITerms.h"
 #include "PIUAutomationMain.h"
 
 #include <cstring>
@@ -38,8 +39,7 @@ int32_t Run(PIActionParameters* parameters)
     ReadScriptParameters(parameters != nullptr ? parameters->descriptor : nullptr, &data);
 
     PIActionReference document = data.MakeReference();
-    sPSActionReference->PutEnumerated(
-        document, PI_CODE('D', 'c', 'm', 'n'), PI_CODE('O', 'r', 'd', 'n'), PI_CODE('T', 'r', 'g', 't'));
+    sPSActionReference->PutEnumerated(document, classDocument, typeOrdinal, enumTarget);
     const HostString name(kHistoryName);
     const PIErr error = sPSActionControl->SuspendHistory(document, Execute, &data, name.get());
     if (error == piNoErr && parameters != nullptr) {

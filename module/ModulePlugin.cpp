@@ -1,5 +1,6 @@
 // A module plug-in: carries a library of effects and starts the engine with it. Built
 // once per library; the tables come from that library's generated data.
+#include "EngineKeys.h"
 #include "HostInfo.h"
 #include "ModuleTables.h"
 #include "PIUGetInfo.h"
@@ -36,8 +37,8 @@ PIErr PlayEngine(PIActionDescriptor descriptor, PIDialogPlayOptions options, PIU
 int32_t About()
 {
     PIUDescriptor descriptor = PIUDescriptor::Make();
-    sPSActionDescriptor->PutData(descriptor, PI_CODE('V', 'R', 'A', 'b'), aboutSize, pAbout);
-    sPSActionDescriptor->PutData(descriptor, PI_CODE('V', 'R', 'A', 'l'), altAboutSize, pAltAbout);
+    sPSActionDescriptor->PutData(descriptor, vireo::kAboutImage, aboutSize, pAbout);
+    sPSActionDescriptor->PutData(descriptor, vireo::kAltAboutImage, altAboutSize, pAltAbout);
     PIUDescriptor result;
     PlayEngine(descriptor, plugInDialogDisplay, &result);
     return 0;
@@ -84,9 +85,9 @@ int32_t Start(PIActionParameters* parameters)
     PROCESSMODULEDATA record = Record();
     char name[256];
     GetModuleName(gPluginRef, name, sizeof name);
-    sPSActionDescriptor->PutString(descriptor, PI_CODE('V', 'R', 'M', 'd'), name);
+    sPSActionDescriptor->PutString(descriptor, vireo::kModule, name);
     const PROCESSMODULEDATA* address = &record;
-    sPSActionDescriptor->PutData(descriptor, PI_CODE('V', 'R', 'D', 't'), sizeof address, &address);
+    sPSActionDescriptor->PutData(descriptor, vireo::kModuleData, sizeof address, &address);
 
     PIUDescriptor result;
     PIErr code = PlayEngine(descriptor, parameters->playInfo, &result);

@@ -4,6 +4,7 @@
 // user's document is brought back to the front whatever happens; a step that fails
 // ends the measurement without a value, so that nothing but the copy is ever changed.
 #include "Measurements.h"
+#include "PITerms.h"
 
 #include "PIUGetInfo.h"
 
@@ -13,10 +14,6 @@ namespace Norvane {
 
 namespace {
 
-constexpr DescriptorClassID kDocument = PI_CODE('D', 'c', 'm', 'n');
-constexpr DescriptorKeyID kNull = PI_CODE('n', 'u', 'l', 'l');
-constexpr DescriptorKeyID kDocumentID = PI_CODE('D', 'o', 'c', 'I');
-constexpr DescriptorKeyID kDepth = PI_CODE('D', 'p', 't', 'h');
 constexpr const char* kImageDataEvent = "788F5A74-B008-4992-839A-4818417D2B2D";
 constexpr const char* kMeanEntry = "histogramData";
 constexpr int32_t kChannelMeanCommand = 2;
@@ -44,7 +41,7 @@ PIErr PlaySilently(DescriptorEventID event, PIActionDescriptor descriptor)
 PIUReference DocumentWithID(int32_t id)
 {
     PIUReference reference = PIUReference::Make();
-    sPSActionReference->PutIdentifier(reference, kDocument, static_cast<uint32_t>(id));
+    sPSActionReference->PutIdentifier(reference, classDocument, static_cast<uint32_t>(id));
     return reference;
 }
 
@@ -52,45 +49,42 @@ PIUReference DocumentWithID(int32_t id)
 PIErr DuplicateMerged(int32_t* copyID)
 {
     PIUReference front = PIUReference::Make();
-    sPSActionReference->PutEnumerated(
-        front, kDocument, PI_CODE('O', 'r', 'd', 'n'), PI_CODE('F', 'r', 's', 't'));
+    sPSActionReference->PutEnumerated(front, classDocument, typeOrdinal, enumFirst);
     PIUDescriptor descriptor = PIUDescriptor::Make();
-    sPSActionDescriptor->PutReference(descriptor, kNull, front);
-    sPSActionDescriptor->PutBoolean(descriptor, PI_CODE('M', 'r', 'g', 'd'), true);
+    sPSActionDescriptor->PutReference(descriptor, keyNull, front);
+    sPSActionDescriptor->PutBoolean(descriptor, keyMerged, true);
     PIUDescriptor answer;
-    const PIErr error = PlaySilently(PI_CODE('D', 'p', 'l', 'c'), descriptor, &answer);
-    if (error != piNoErr || PIUGetSingleItemFromDescriptor(answer, kDocumentID, copyID) == piNoErr)
+    const PIErr error = PlaySilently(eventDuplicate, descriptor, &answer);
+    if (error != piNoErr || PIUGetSingleItemFromDescriptor(answer, keyDocumentID, copyID) == piNoErr)
         return error;
-    return PIUGetInfo(kDocument, kDocumentID, copyID);
+    return PIUGetInfo(classDocument, keyDocumentID, copyID);
 }
 
 PIErr ConvertToGrayscale()
 {
     PIUDescriptor descriptor = PIUDescriptor::Make();
-    sPSActionDescriptor->PutClass(descriptor, PI_CODE('T', ' ', ' ', ' '), PI_CODE('G', 'r', 'y', 's'));
-    return PlaySilently(PI_CODE('C', 'n', 'v', 'M'), descriptor);
+    sPSActionDescriptor->PutClass(descriptor, keyTo, classGrayscale);
+    return PlaySilently(eventConvertMode, descriptor);
 }
 
 PIErr ConvertToEightBits()
 {
     int32_t depth = 0;
-    PIErr error = PIUGetInfo(kDocument, kDepth, &depth);
+    PIErr error = PIUGetInfo(classDocument, keyDepth, &depth);
     if (error != piNoErr || depth <= 8)
         return error;
     PIUDescriptor descriptor = PIUDescriptor::Make();
-    sPSActionDescriptor->PutInteger(descriptor, kDepth, 8);
-    return PlaySilently(PI_CODE('C', 'n', 'v', 'M'), descriptor);
+    sPSActionDescriptor->PutInteger(descriptor, keyDepth, 8);
+    return PlaySilently(eventConvertMode, descriptor);
 }
 
 PIErr HalveSize()
 {
     PIUDescriptor descriptor = PIUDescriptor::Make();
-    sPSActionDescriptor->PutUnitFloat(
-        descriptor, PI_CODE('W', 'd', 't', 'h'), PI_CODE('#', 'P', 'r', 'c'), 50);
-    sPSActionDescriptor->PutBoolean(descriptor, PI_CODE('C', 'n', 's', 'P'), true);
-    sPSActionDescriptor->PutEnumerated(
-        descriptor, PI_CODE('I', 'n', 't', 'r'), PI_CODE('I', 'n', 't', 'p'), PI_CODE('B', 'c', 'b', 'c'));
-    return PlaySilently(PI_CODE('I', 'm', 'g', 'S'), descriptor);
+    sPSActionDescriptor->PutUnitFloat(descriptor, keyWidth, unitPercent, 50);
+    sPSActionDescriptor->PutBoolean(descriptor, keyConstrainProportions, true);
+    sPSActionDescriptor->PutEnumerated(descriptor, keyInterpolation, typeInterpolation, enumBicubic);
+    return PlaySilently(eventImageSize, descriptor);
 }
 
 PIErr FindEdges()
@@ -99,10 +93,10 @@ PIErr FindEdges()
     for (const int32_t weight : kEdgeKernel)
         sPSActionList->PutInteger(matrix, weight);
     PIUDescriptor descriptor = PIUDescriptor::Make();
-    sPSActionDescriptor->PutInteger(descriptor, PI_CODE('S', 'c', 'l', ' '), 1);
-    sPSActionDescriptor->PutInteger(descriptor, PI_CODE('O', 'f', 's', 't'), 1);
-    sPSActionDescriptor->PutList(descriptor, PI_CODE('M', 't', 'r', 'x'), matrix);
-    return PlaySilently(PI_CODE('C', 's', 't', 'm'), descriptor);
+    sPSActionDescriptor->PutInteger(descriptor, keyScale, 1);
+    sPSActionDescriptor->PutInteger(descriptor, keyOffset, 1);
+    sPSActionDescriptor->PutList(descriptor, keyMatrix, matrix);
+    return PlaySilently(eventCustom, descriptor);
 }
 
 // The mean of the front document's first channel, through the image-data reader's
@@ -125,17 +119,16 @@ double ReadFirstChannelMean()
 void CloseWithoutSaving(int32_t id)
 {
     PIUDescriptor descriptor = PIUDescriptor::Make();
-    sPSActionDescriptor->PutReference(descriptor, kNull, DocumentWithID(id));
-    sPSActionDescriptor->PutEnumerated(
-        descriptor, PI_CODE('S', 'v', 'n', 'g'), PI_CODE('Y', 's', 'N', ' '), PI_CODE('N', ' ', ' ', ' '));
-    PlaySilently(PI_CODE('C', 'l', 's', ' '), descriptor);
+    sPSActionDescriptor->PutReference(descriptor, keyNull, DocumentWithID(id));
+    sPSActionDescriptor->PutEnumerated(descriptor, keySaving, typeYesNo, enumNo);
+    PlaySilently(eventClose, descriptor);
 }
 
 void SelectDocument(int32_t id)
 {
     PIUDescriptor descriptor = PIUDescriptor::Make();
-    sPSActionDescriptor->PutReference(descriptor, kNull, DocumentWithID(id));
-    PlaySilently(PI_CODE('s', 'l', 'c', 't'), descriptor);
+    sPSActionDescriptor->PutReference(descriptor, keyNull, DocumentWithID(id));
+    PlaySilently(eventSelect, descriptor);
 }
 
 } // namespace
@@ -144,7 +137,7 @@ double GetImageEdgeWidth()
 {
     int32_t original = 0;
     int32_t copy = 0;
-    if (PIUGetInfo(kDocument, kDocumentID, &original) != piNoErr || DuplicateMerged(&copy) != piNoErr
+    if (PIUGetInfo(classDocument, keyDocumentID, &original) != piNoErr || DuplicateMerged(&copy) != piNoErr
         || copy == original)
         return -1;
     double width = -1;

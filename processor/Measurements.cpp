@@ -1,17 +1,16 @@
 #include "Measurements.h"
 
+#include "PITerms.h"
 #include "PIUGetInfo.h"
 
 namespace Norvane {
 
 namespace {
 
-constexpr DescriptorClassID kDocument = PI_CODE('D', 'c', 'm', 'n');
-
 double DocumentNumber(DescriptorKeyID key)
 {
     double value = 0;
-    PIUGetInfo(kDocument, key, &value);
+    PIUGetInfo(classDocument, key, &value);
     return value;
 }
 
@@ -19,12 +18,12 @@ double DocumentNumber(DescriptorKeyID key)
 
 double GetImageResolution()
 {
-    return DocumentNumber(PI_CODE('R', 's', 'l', 't'));
+    return DocumentNumber(keyResolution);
 }
 
 double GetImageWidth()
 {
-    return DocumentNumber(PI_CODE('W', 'd', 't', 'h'));
+    return DocumentNumber(keyWidth);
 }
 
 } // namespace Norvane

@@ -1,6 +1,8 @@
 #include "ProcessorDefs.h"
 
+#include "PITerms.h"
 #include "PIUGetInfo.h"
+#include "ProcessorKeys.h"
 #include "ProcessorParams.h"
 
 #include <cstring>
@@ -112,10 +114,6 @@ paramDef* funcDef::GetParamDef(int index, bool expand) const
 
 namespace {
 
-constexpr DescriptorUnitID kPixels = PI_CODE('#', 'P', 'x', 'l');
-constexpr DescriptorUnitID kPercent = PI_CODE('#', 'P', 'r', 'c');
-constexpr DescriptorKeyID kRadius = PI_CODE('R', 'd', 's', ' ');
-
 // The blend modes a fade may use, in menu order; codes, or string identifiers for the
 // modes that have no code.
 struct ModeItem {
@@ -125,31 +123,31 @@ struct ModeItem {
 };
 
 const ModeItem kModes[] = {
-    {"Normal", PI_CODE('N', 'r', 'm', 'l'), nullptr},
-    {"Dissolve", PI_CODE('D', 's', 'l', 'v'), nullptr},
-    {"Darken", PI_CODE('D', 'r', 'k', 'n'), nullptr},
-    {"Multiply", PI_CODE('M', 'l', 't', 'p'), nullptr},
-    {"Color Burn", PI_CODE('C', 'B', 'r', 'n'), nullptr},
+    {"Normal", enumNormal, nullptr},
+    {"Dissolve", enumDissolve, nullptr},
+    {"Darken", enumDarken, nullptr},
+    {"Multiply", enumMultiply, nullptr},
+    {"Color Burn", enumColorBurn, nullptr},
     {"Linear Burn", 0, "linearBurn"},
     {"Darker Color", 0, "darkerColor"},
-    {"Lighten", PI_CODE('L', 'g', 'h', 'n'), nullptr},
-    {"Screen", PI_CODE('S', 'c', 'r', 'n'), nullptr},
-    {"Color Dodge", PI_CODE('C', 'D', 'd', 'g'), nullptr},
+    {"Lighten", enumLighten, nullptr},
+    {"Screen", enumScreen, nullptr},
+    {"Color Dodge", enumColorDodge, nullptr},
     {"Linear Dodge", 0, "linearDodge"},
     {"Lighter Color", 0, "lighterColor"},
-    {"Overlay", PI_CODE('O', 'v', 'r', 'l'), nullptr},
-    {"Soft Light", PI_CODE('S', 'f', 't', 'L'), nullptr},
-    {"Hard Light", PI_CODE('H', 'r', 'd', 'L'), nullptr},
+    {"Overlay", enumOverlay, nullptr},
+    {"Soft Light", enumSoftLight, nullptr},
+    {"Hard Light", enumHardLight, nullptr},
     {"Vivid Light", 0, "vividLight"},
     {"Linear Light", 0, "linearLight"},
     {"Pin Light", 0, "pinLight"},
     {"Hard Mix", 0, "hardMix"},
-    {"Difference", PI_CODE('D', 'f', 'r', 'n'), nullptr},
-    {"Exclusion", PI_CODE('X', 'c', 'l', 'u'), nullptr},
-    {"Hue", PI_CODE('H', ' ', ' ', ' '), nullptr},
-    {"Saturation", PI_CODE('S', 't', 'r', 't'), nullptr},
-    {"Color", PI_CODE('C', 'l', 'r', ' '), nullptr},
-    {"Luminosity", PI_CODE('L', 'm', 'n', 's'), nullptr},
+    {"Difference", enumDifference, nullptr},
+    {"Exclusion", enumExclusion, nullptr},
+    {"Hue", enumHue, nullptr},
+    {"Saturation", enumSaturation, nullptr},
+    {"Color", enumColor, nullptr},
+    {"Luminosity", enumLuminosity, nullptr},
 };
 
 funcDef* AddFunction(const char* name, DescriptorEventID event)
@@ -161,12 +159,12 @@ funcDef* AddFunction(const char* name, DescriptorEventID event)
 
 paramDef* Radius()
 {
-    return new paramDefUnitFloat("Radius", kRadius, kPixels, 0.1, 250);
+    return new paramDefUnitFloat("Radius", keyRadius, unitPixels, 0.1, 250);
 }
 
 paramDef* BlendMode()
 {
-    auto* mode = new paramDefEnum("Mode", PI_CODE('M', 'd', ' ', ' '), PI_CODE('B', 'l', 'n', 'M'));
+    auto* mode = new paramDefEnum("Mode", keyMode, typeBlendMode);
     for (const ModeItem& item : kModes)
         mode->AddItem(item.name, item.stringID != nullptr ? PIUTypeID(item.stringID) : item.code);
     return mode;
@@ -189,20 +187,18 @@ void InitFuncs()
 {
     if (funcs.Count() > 0)
         return;
-    AddGrowingByFive(domains, new domainDef {"Width", PI_CODE('W', 'd', 't', 'h'), 1, 30000});
-    AddGrowingByFive(domains, new domainDef {"Resolution", PI_CODE('R', 's', 'l', 't'), 10, 1000});
-    AddGrowingByFive(domains, new domainDef {"Edge Width", PI_CODE('E', 'd', 'g', 'W'), 0, 255});
+    AddGrowingByFive(domains, new domainDef {"Width", keyWidth, 1, 30000});
+    AddGrowingByFive(domains, new domainDef {"Resolution", keyResolution, 10, 1000});
+    AddGrowingByFive(domains, new domainDef {"Edge Width", Norvane::script::kEdgeWidth, 0, 255});
 
-    AddGrowingByFive(AddFunction("Gaussian Blur", PI_CODE('G', 's', 'n', 'B'))->params, Radius());
-    AddGrowingByFive(AddFunction("High Pass", PI_CODE('H', 'g', 'h', 'P'))->params, Radius());
-    funcDef* unsharp = AddFunction("Unsharp Mask", PI_CODE('U', 'n', 's', 'M'));
-    AddGrowingByFive(
-        unsharp->params, new paramDefUnitFloat("Amount", PI_CODE('A', 'm', 'n', 't'), kPercent, 1, 500));
+    AddGrowingByFive(AddFunction("Gaussian Blur", eventGaussianBlur)->params, Radius());
+    AddGrowingByFive(AddFunction("High Pass", eventHighPass)->params, Radius());
+    funcDef* unsharp = AddFunction("Unsharp Mask", eventUnsharpMask);
+    AddGrowingByFive(unsharp->params, new paramDefUnitFloat("Amount", keyAmount, unitPercent, 1, 500));
     AddGrowingByFive(unsharp->params, Radius());
-    AddGrowingByFive(unsharp->params, new paramDefInteger("Threshold", PI_CODE('T', 'h', 's', 'h'), 0, 255));
-    funcDef* fade = AddFunction("Fade", PI_CODE('F', 'a', 'd', 'e'));
-    AddGrowingByFive(
-        fade->params, new paramDefUnitFloat("Opacity", PI_CODE('O', 'p', 'c', 't'), kPercent, 0, 100));
+    AddGrowingByFive(unsharp->params, new paramDefInteger("Threshold", keyThreshold, 0, 255));
+    funcDef* fade = AddFunction("Fade", eventFade);
+    AddGrowingByFive(fade->params, new paramDefUnitFloat("Opacity", keyOpacity, unitPercent, 0, 100));
     AddGrowingByFive(fade->params, BlendMode());
 }
 

@@ -4,6 +4,7 @@
 
 #include "NorvaneArrays.h"
 #include "PISDK.h"
+#include "PITerms.h"
 
 #include <cstdint>
 #include <string>
@@ -14,8 +15,8 @@ class param;
 
 // Kinds of parameter, by the descriptor type of their values.
 enum paramType : uint32_t {
-    paramTypeUnitFloat = PI_CODE('U', 'n', 't', 'F'),
-    paramTypeInteger = PI_CODE('l', 'o', 'n', 'g'),
+    paramTypeUnitFloat = typeUnitFloat,
+    paramTypeInteger = typeInteger,
     paramTypeEnum = PI_CODE('l', 'o', 'n', 'h'),
 };
 

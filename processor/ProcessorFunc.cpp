@@ -1,8 +1,8 @@
 #include "ProcessorFunc.h"
 
 #include "ProcessorDefs.h"
+#include "ProcessorKeys.h"
 #include "ProcessorParams.h"
-#include "ScriptKeys.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #include "ProcessorParams.h"
 
 #include "ProcessorDefs.h"
-#include "ScriptKeys.h"
+#include "ProcessorKeys.h"
 
 #include <cmath>
 #include <cstdio>
@@ -149,7 +149,8 @@ paramEnum::paramEnum(paramDefEnum* def)
 
 std::string paramEnum::ValueText(double domainValue) const
 {
-    return std::string(def->name) + " " + static_cast<const paramDefEnum*>(def)->GetName(ComputeValue(domainValue));
+    return std::string(def->name) + " "
+        + static_cast<const paramDefEnum*>(def)->GetName(ComputeValue(domainValue));
 }
 
 uint32_t paramEnum::ComputeValue(double x) const

@@ -1,10 +1,11 @@
 #include "ProcessorRun.h"
 
 #include "Measurements.h"
+#include "PITerms.h"
 #include "PIUGetInfo.h"
 #include "ProcessorDefs.h"
+#include "ProcessorKeys.h"
 #include "ProcessorParams.h"
-#include "ScriptKeys.h"
 #include "StoredMeasurements.h"
 
 #include <string>
@@ -52,9 +53,9 @@ void ReadRecordedParameters(PIActionDescriptor descriptor, func* f)
 double Measure(DescriptorKeyID domainKey)
 {
     switch (domainKey) {
-    case PI_CODE('R', 's', 'l', 't'): return GetImageResolution();
-    case PI_CODE('W', 'd', 't', 'h'): return GetImageWidth() * GetImageResolution() / 72;
-    case PI_CODE('E', 'd', 'g', 'W'): return GetImageEdgeWidth();
+    case keyResolution: return GetImageResolution();
+    case keyWidth: return GetImageWidth() * GetImageResolution() / 72;
+    case script::kEdgeWidth: return GetImageEdgeWidth();
     }
     return 0;
 }
@@ -87,7 +88,7 @@ int32_t DoFunction(func* f)
         return StoreMeasurement(f->domain->key, value);
     // A failed edge-width measurement is -1, which the curves answer with their values for
     // soft edges: the engine tells the user which values were played.
-    if (f->domain->key == PI_CODE('E', 'd', 'g', 'W') && value < 0) {
+    if (f->domain->key == script::kEdgeWidth && value < 0) {
         std::string play = std::string(f->def->name) + " with";
         for (const param* parameter : f->params)
             play += (parameter == f->params[0] ? " " : ", ") + parameter->ValueText(value);

@@ -1,6 +1,7 @@
 #include "Dump.h"
 
 #include "DumpTermNames.h"
+#include "PITerms.h"
 #include "PIUObjects.h"
 #include "run/RunLog.h"
 
@@ -9,8 +10,6 @@
 namespace {
 
 // Types the platform does not hand out itself; they read like objects and aliases.
-constexpr DescriptorTypeID kTypeGlobalObject = PI_CODE('G', 'l', 'b', 'O');
-constexpr DescriptorTypeID kTypePath = PI_CODE('P', 't', 'h', ' ');
 
 // Run-time identifiers lie at or below it: one below four blanks, the lowest printable code.
 constexpr uint32_t kHighestRuntimeID = 0x2020201F;
@@ -64,7 +63,7 @@ void DumpValue(PIUSuite<Procs>& suite, Container container, uint32_t at, const s
     const std::string named = head + "(" + LongToStr(type, "type") + ")";
     const std::string nested = indent + "  ";
     switch (type) {
-    case kTypeGlobalObject:
+    case typeGlobalObject:
     case typeObject: {
         DescriptorClassID classID = 0;
         PIUDescriptor object;
@@ -74,7 +73,7 @@ void DumpValue(PIUSuite<Procs>& suite, Container container, uint32_t at, const s
         }
         break;
     }
-    case kTypePath:
+    case typePath:
     case typeAlias: {
         PIPath alias = nullptr;
         if (suite->GetAlias(container, at, &alias) == piNoErr)

@@ -1,5 +1,7 @@
 #include "DumpTermNames.h"
 
+#include "PITerms.h"
+
 #include <array>
 
 namespace {
@@ -9,19 +11,13 @@ struct TermNames {
     std::array<const char*, 6> names; // unused ones null
 };
 
-constexpr uint32_t CodeOf(const char (&text)[5])
-{
-    return uint32_t(uint8_t(text[0])) << 24 | uint32_t(uint8_t(text[1])) << 16
-        | uint32_t(uint8_t(text[2])) << 8 | uint32_t(uint8_t(text[3]));
-}
-
-// Terms.def lists each term once with all its names, in the order the table is searched.
-#define TERM(code, stringID, ...) TermNames {CodeOf(code), {__VA_ARGS__}},
+// PITerms.def lists each term once with all its names, in the order the table is searched.
+#define TERM(code, stringID, ...) TermNames {PITermCode(code), {__VA_ARGS__}},
 constexpr TermNames kTermNames[] = {
     {0, {"plugInDialogDontDisplay"}},
     {1, {"plugInDialogDisplay"}},
     {2, {"plugInDialogSilent"}},
-#include "Terms.def"
+#include "PITerms.def"
 };
 #undef TERM
 

@@ -1,5 +1,6 @@
 #include "PlayAction.h"
 
+#include "PITerms.h"
 #include "PIUGetInfo.h"
 #include "host/HostQueries.h"
 #include "run/RunLog.h"
@@ -233,7 +234,7 @@ void CS6ActionProcessor::PreprocessAction(const Action* step)
             continue;
         for (const RefItem* element : static_cast<const Itemobj*>(item)->references) {
             if (element != nullptr && element->form == refEnumerated && element->classID == "Dcmn") {
-                PIUGetInfo(PI_CODE('D', 'c', 'm', 'n'), PI_CODE('D', 'o', 'c', 'I'), &documentID);
+                PIUGetInfo(classDocument, keyDocumentID, &documentID);
                 return;
             }
         }
@@ -245,12 +246,11 @@ void CS6ActionProcessor::PostprocessAction(const Action* step)
     if (!IsClass(step, "Cls "))
         return;
     PIUReference reference = PIUReference::Make();
-    sPSActionReference->PutIdentifier(
-        reference, PI_CODE('D', 'c', 'm', 'n'), static_cast<uint32_t>(documentID));
+    sPSActionReference->PutIdentifier(reference, classDocument, static_cast<uint32_t>(documentID));
     PIUDescriptor descriptor = PIUDescriptor::Make();
-    sPSActionDescriptor->PutReference(descriptor, PI_CODE('n', 'u', 'l', 'l'), reference);
+    sPSActionDescriptor->PutReference(descriptor, keyNull, reference);
     PIUDescriptor result;
-    sPSActionControl->Play(result.Out(), PI_CODE('s', 'l', 'c', 't'), descriptor, plugInDialogSilent);
+    sPSActionControl->Play(result.Out(), eventSelect, descriptor, plugInDialogSilent);
 }
 
 CS6ActionPlayer::CS6ActionPlayer()

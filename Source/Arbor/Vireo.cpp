@@ -1,6 +1,8 @@
 #include "Vireo.h"
 
 #include "AboutDlg.h"
+#include "EngineKeys.h"
+#include "PITerms.h"
 #include "PIUGetInfo.h"
 #include "VireoDlg.h"
 #include "VireoExecution.h"
@@ -20,9 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr DescriptorClassID kDocument = PI_CODE('D', 'c', 'm', 'n');
-constexpr DescriptorClassID kApplication = PI_CODE('c', 'a', 'p', 'p');
 
 // The run log: lines appended to the user's "DODadoroz-Log.txt" in the documents
 // folder, only while that file exists (the engine never creates it). Every line goes to
@@ -88,29 +87,28 @@ void LogDocumentFacts()
     std::string text;
     int32_t number = 0;
     bool flag = false;
-    if (PIUGetInfo(kDocument, PI_CODE('T', 't', 'l', ' '), &text, 1024) == piNoErr)
+    if (PIUGetInfo(classDocument, keyTitle, &text, 1024) == piNoErr)
         LogInfo("    File name: %s", text);
-    if (PIUGetInfo(kDocument, PI_CODE('F', 'm', 't', ' '), &text, 1024) == piNoErr)
+    if (PIUGetInfo(classDocument, keyFormat, &text, 1024) == piNoErr)
         LogInfo("    Format: %s", text);
-    if (PIUGetInfo(kDocument, PI_CODE('N', 'm', 'b', 'L'), &number) == piNoErr)
+    if (PIUGetInfo(classDocument, keyNumberOfLayers, &number) == piNoErr)
         LogInfo("    Layers: %d", number);
-    if (PIUGetInfo(kDocument, PI_CODE('N', 'm', 'b', 'O'), &number) == piNoErr)
+    if (PIUGetInfo(classDocument, keyNumberOfChannels, &number) == piNoErr)
         LogInfo("    Channels: %d", number);
-    if (PIUGetInfo(kDocument, PI_CODE('I', 's', 'D', 'r'), &flag) == piNoErr)
+    if (PIUGetInfo(classDocument, keyIsDirty, &flag) == piNoErr)
         LogInfo("    Dirty: %d", flag ? 1 : 0);
 }
 
 // The starting module's record, when a module plug-in handed its address over.
 PROCESSMODULEDATA* StartingModule(PIActionDescriptor descriptor)
 {
-    constexpr DescriptorKeyID kModuleData = PI_CODE('V', 'R', 'D', 't');
     int32_t length = 0;
     if (descriptor == nullptr
-        || sPSActionDescriptor->GetDataLength(descriptor, kModuleData, &length) != piNoErr
+        || sPSActionDescriptor->GetDataLength(descriptor, vireo::kModuleData, &length) != piNoErr
         || length != sizeof(PROCESSMODULEDATA*))
         return nullptr;
     PROCESSMODULEDATA* record = nullptr;
-    sPSActionDescriptor->GetData(descriptor, kModuleData, &record);
+    sPSActionDescriptor->GetData(descriptor, vireo::kModuleData, &record);
     return record;
 }
 
@@ -138,7 +136,7 @@ void HandErrorsToHost(PIActionParameters* parameters, const std::vector<std::str
     for (const std::string& line : lines)
         text += (text.empty() ? "" : "\n") + line;
     PIUDescriptor message = PIUDescriptor::Make();
-    sPSActionDescriptor->PutString(message, PI_CODE('M', 's', 'g', 'e'), text.c_str());
+    sPSActionDescriptor->PutString(message, keyMessage, text.c_str());
     parameters->descriptor = message.release();
     parameters->recordInfo = plugInDialogOptional;
 }
@@ -147,7 +145,7 @@ void HandErrorsToHost(PIActionParameters* parameters, const std::vector<std::str
 void HandCancelToHost(PIActionParameters* parameters)
 {
     PIUDescriptor cancelled = PIUDescriptor::Make();
-    sPSActionDescriptor->PutBoolean(cancelled, keyUserCancelled, true);
+    sPSActionDescriptor->PutBoolean(cancelled, vireo::kUserCancelled, true);
     parameters->descriptor = cancelled.release();
     parameters->recordInfo = plugInDialogOptional;
 }
@@ -164,8 +162,8 @@ int32_t Run(const char* caller, const char* selector, PIActionParameters* parame
         LogInfo("NV Dozerid entry: %s/%s", caller, selector);
         std::string build;
         int32_t bits = 0;
-        PIUGetInfo(kApplication, PIUTypeID("buildNumber"), &build, 1024);
-        PIUGetInfo(kApplication, PI_CODE('S', 'z', ' ', ' '), &bits);
+        PIUGetInfo(classApplication, PIUTypeID("buildNumber"), &build, 1024);
+        PIUGetInfo(classApplication, keySize, &bits);
         LogInfo("Host %s x%d", build, bits);
         LogImageFacts("Initial");
 
@@ -226,8 +224,7 @@ int32_t Execute(PIActionParameters* parameters, bool hasWindows)
             return read;
     }
     const bool aboutRoad = descriptor != nullptr && !request.present
-        && !PIUHasKey(descriptor, PI_CODE('V', 'R', 'A', 'L'))
-        && !PIUHasKey(descriptor, PI_CODE('V', 'R', 'M', 'd'));
+        && !PIUHasKey(descriptor, vireo::kActionList) && !PIUHasKey(descriptor, vireo::kModule);
     if (aboutRoad) {
         if (!hasWindows) {
             LogError("The About box needs a display.");
@@ -256,7 +253,7 @@ int32_t Execute(PIActionParameters* parameters, bool hasWindows)
     }
 
     int32_t documentID = 0;
-    PIUGetInfo(kDocument, PI_CODE('D', 'o', 'c', 'I'), &documentID);
+    PIUGetInfo(classDocument, keyDocumentID, &documentID);
     if (dialog) {
         if (!hasWindows) {
             LogError("The Dozerid dialog needs a display; play the effect with recorded parameters instead.");

@@ -13,10 +13,6 @@ enum : int32_t {
     errEffectNotFound = PI_CODE('P', 'a', 'r', 'm') & 0xFFFF,
 };
 
-// The key of the result a run the user cancelled hands back (true): the code, the host's
-// "cancelled", is also that of a failed effect.
-constexpr DescriptorKeyID keyUserCancelled = PI_CODE('V', 'R', 'C', 'n');
-
 extern "C" __attribute__((visibility("default"))) int32_t PluginMain(
     const char* caller, const char* selector, void* message);
 

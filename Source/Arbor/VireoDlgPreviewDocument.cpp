@@ -1,6 +1,7 @@
 // The main dialog's preview document: a private copy of the user's document in the host,
 // merged, converted to RGB and reduced, from whose snapshots every preview starts; the
 // 100 % crop of the zoomed view; switching the front document; reading its pixels back.
+#include "PITerms.h"
 #include "VireoDlg.h"
 #include "dialog/PreviewPicture.h"
 #include "host/HostPlays.h"
@@ -17,9 +18,6 @@ constexpr const char* kPreviewTitle = "Vireo Preview";
 // The preview document's longer side at most.
 constexpr int kPreviewSide = 512;
 
-constexpr DescriptorEnumID kGrayscaleMode = PI_CODE('G', 'r', 'y', 'c');
-constexpr DescriptorEnumID kRGBMode = PI_CODE('R', 'G', 'B', 'C');
-
 // The whole pixels of a length in points at resolution.
 int Pixels(double resolution, double points)
 {
@@ -34,7 +32,7 @@ void VireoDlg::InitPreviewImageData()
     documentWidth = GetImageWidth();
     documentHeight = GetImageHeight();
     documentResolution = GetImageResolution();
-    grayscaleDocument = GetMode() == kGrayscaleMode;
+    grayscaleDocument = GetMode() == enumGrayscaleMode;
     MeasurePreviewArea();
     if (userDocumentID != 0)
         BuildPreviewDocument();
@@ -76,7 +74,7 @@ void VireoDlg::BuildPreviewDocument()
     DeleteSnapshot(kPreviewTitle);
     SelectSnapshot("Preview");
     ClearHistory();
-    previewAvailable = GetMode() == kRGBMode && GetPreviewImageSize();
+    previewAvailable = GetMode() == enumRGBColor && GetPreviewImageSize();
 }
 
 bool VireoDlg::SetFrontImage(int32_t documentID)

@@ -1,6 +1,7 @@
 // Making one preview: the selected effect or the batch played on the preview document
 // inside one history state, its pixels read back, the lamps lit in turn meanwhile, and
 // the playing stopped when the user holds Alt, ends the dialog or asks for another preview.
+#include "PITerms.h"
 #include "PlayAction.h"
 #include "Vireo.h"
 #include "VireoDlg.h"
@@ -23,9 +24,6 @@ namespace {
 
 // How often the lamps move on, in milliseconds.
 constexpr long kTick = 250;
-
-constexpr DescriptorClassID kGrayscale = PI_CODE('G', 'r', 'y', 's');
-constexpr DescriptorClassID kRGB = PI_CODE('R', 'G', 'B', 'M');
 
 } // namespace
 
@@ -104,13 +102,13 @@ PIErr VireoDlg::ExecutePreview()
     previewStopWatch.Start();
     CS6ActionPlayer player;
     if (grayscaleDocument)
-        ConvertMode(kGrayscale);
+        ConvertMode(classGrayscale);
     DocumentSize size = Document();
     const PIErr result = showBatchCheck->IsChecked() ? ExecutePreviewBatch(player, size)
                                                      : ExecutePreviewEffect(player, size);
     if (grayscaleDocument) {
         MergeVisible();
-        ConvertMode(kRGB);
+        ConvertMode(classRGBColorMode);
     }
     return result;
 }

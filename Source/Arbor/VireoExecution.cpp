@@ -1,5 +1,6 @@
 #include "VireoExecution.h"
 
+#include "PITerms.h"
 #include "PIUGetInfo.h"
 #include "PIUSuites.h"
 #include "PlayAction.h"
@@ -16,31 +17,25 @@
 
 namespace {
 
-constexpr DescriptorKeyID kTo = PI_CODE('T', ' ', ' ', ' ');
-constexpr DescriptorClassID kDocument = PI_CODE('D', 'c', 'm', 'n');
-constexpr DescriptorClassID kLayer = PI_CODE('L', 'y', 'r', ' ');
-constexpr DescriptorClassID kChannel = PI_CODE('C', 'h', 'n', 'l');
-constexpr DescriptorEnumTypeID kOrdinal = PI_CODE('O', 'r', 'd', 'n');
-constexpr DescriptorEnumID kTarget = PI_CODE('T', 'r', 'g', 't');
 constexpr const char* kBatchName = "Norvane Dozerid";
 constexpr const char* kMergedLayerName = "Norvane Dozerid Layer";
 
 PIErr SelectAll()
 {
-    PIUDescriptor descriptor = On(Property(kChannel, PI_CODE('f', 's', 'e', 'l')));
-    sPSActionDescriptor->PutEnumerated(descriptor, kTo, kOrdinal, PI_CODE('A', 'l', ' ', ' '));
-    return PlaySilently(PI_CODE('s', 'e', 't', 'd'), descriptor);
+    PIUDescriptor descriptor = On(Property(classChannel, keySelection));
+    sPSActionDescriptor->PutEnumerated(descriptor, keyTo, typeOrdinal, enumAll);
+    return PlaySilently(eventSet, descriptor);
 }
 
 void SetColor(DescriptorKeyID property, double level)
 {
     PIUDescriptor color = PIUDescriptor::Make();
-    sPSActionDescriptor->PutFloat(color, PI_CODE('R', 'd', ' ', ' '), level);
-    sPSActionDescriptor->PutFloat(color, PI_CODE('G', 'r', 'n', ' '), level);
-    sPSActionDescriptor->PutFloat(color, PI_CODE('B', 'l', ' ', ' '), level);
-    PIUDescriptor descriptor = On(Property(PI_CODE('C', 'l', 'r', ' '), property));
-    sPSActionDescriptor->PutObject(descriptor, kTo, PI_CODE('R', 'G', 'B', 'C'), color);
-    PlaySilently(PI_CODE('s', 'e', 't', 'd'), descriptor);
+    sPSActionDescriptor->PutFloat(color, keyRed, level);
+    sPSActionDescriptor->PutFloat(color, keyGreen, level);
+    sPSActionDescriptor->PutFloat(color, keyBlue, level);
+    PIUDescriptor descriptor = On(Property(classColor, property));
+    sPSActionDescriptor->PutObject(descriptor, keyTo, classRGBColor, color);
+    PlaySilently(eventSet, descriptor);
 }
 
 // The colour settings a run switches the profile prompts off in, and restores.
@@ -121,67 +116,66 @@ void ReportStep(int done, int total, const VireoAction& action)
 
 void InitializeAction()
 {
-    PIUDescriptor deselect = On(Property(kChannel, PI_CODE('f', 's', 'e', 'l')));
-    sPSActionDescriptor->PutEnumerated(deselect, kTo, kOrdinal, PI_CODE('N', 'o', 'n', 'e'));
-    PlaySilently(PI_CODE('s', 'e', 't', 'd'), deselect);
+    PIUDescriptor deselect = On(Property(classChannel, keySelection));
+    sPSActionDescriptor->PutEnumerated(deselect, keyTo, typeOrdinal, enumNone);
+    PlaySilently(eventSet, deselect);
 
     PIUDescriptor layer = PIUDescriptor::Make();
-    sPSActionDescriptor->PutString(layer, PI_CODE('N', 'm', ' ', ' '), "~tmp");
-    sPSActionDescriptor->PutUnitFloat(layer, PI_CODE('O', 'p', 'c', 't'), PI_CODE('#', 'P', 'r', 'c'), 0);
+    sPSActionDescriptor->PutString(layer, keyName, "~tmp");
+    sPSActionDescriptor->PutUnitFloat(layer, keyOpacity, unitPercent, 0);
     PIUReference newLayer = PIUReference::Make();
-    sPSActionReference->PutClass(newLayer, kLayer);
+    sPSActionReference->PutClass(newLayer, classLayer);
     PIUDescriptor make = On(newLayer);
-    sPSActionDescriptor->PutObject(make, PI_CODE('U', 's', 'n', 'g'), kLayer, layer);
-    PlaySilently(PI_CODE('M', 'k', ' ', ' '), make);
+    sPSActionDescriptor->PutObject(make, keyUsing, classLayer, layer);
+    PlaySilently(eventMake, make);
 
-    PIUDescriptor select = On(Ordinal(kLayer, PI_CODE('F', 'r', 'n', 't')));
-    sPSActionDescriptor->PutBoolean(select, PI_CODE('M', 'k', 'V', 's'), false);
-    PlaySilently(PI_CODE('s', 'l', 'c', 't'), select);
+    PIUDescriptor select = On(Ordinal(classLayer, enumFront));
+    sPSActionDescriptor->PutBoolean(select, keyMakeVisible, false);
+    PlaySilently(eventSelect, select);
 
     PIUReference temporary = PIUReference::Make();
-    sPSActionReference->PutName(temporary, kLayer, "~tmp");
-    PlaySilently(PI_CODE('D', 'l', 't', ' '), On(temporary));
+    sPSActionReference->PutName(temporary, classLayer, "~tmp");
+    PlaySilently(eventDelete, On(temporary));
 }
 
 void CreateBackground()
 {
-    PlaySilently(PI_CODE('s', 'l', 'c', 't'), On(LayerIndex(1)));
+    PlaySilently(eventSelect, On(LayerIndex(1)));
 
     PIUReference newLayer = PIUReference::Make();
-    sPSActionReference->PutClass(newLayer, kLayer);
+    sPSActionReference->PutClass(newLayer, classLayer);
     PIUDescriptor below = On(newLayer);
     sPSActionDescriptor->PutBoolean(below, PIUTypeID("below"), true);
-    PlaySilently(PI_CODE('M', 'k', ' ', ' '), below);
+    PlaySilently(eventMake, below);
 
     PIUReference background = PIUReference::Make();
-    sPSActionReference->PutClass(background, PI_CODE('B', 'c', 'k', 'L'));
+    sPSActionReference->PutClass(background, classBackgroundLayer);
     PIUDescriptor make = On(background);
-    sPSActionDescriptor->PutReference(make, PI_CODE('U', 's', 'n', 'g'), LayerIndex(1));
-    PlaySilently(PI_CODE('M', 'k', ' ', ' '), make);
+    sPSActionDescriptor->PutReference(make, keyUsing, LayerIndex(1));
+    PlaySilently(eventMake, make);
 }
 
 void DeleteBackground()
 {
-    PlaySilently(PI_CODE('D', 'l', 't', ' '), On(LayerIndex(0)));
+    PlaySilently(eventDelete, On(LayerIndex(0)));
 }
 
 void ExecuteCreateMask(bool hide)
 {
     PIUDescriptor make = PIUDescriptor::Make();
-    sPSActionDescriptor->PutClass(make, PI_CODE('N', 'w', ' ', ' '), kChannel);
+    sPSActionDescriptor->PutClass(make, keyNew, classChannel);
     PIUReference mask = PIUReference::Make();
-    sPSActionReference->PutEnumerated(mask, kChannel, kChannel, PI_CODE('M', 's', 'k', ' '));
-    sPSActionDescriptor->PutReference(make, PI_CODE('A', 't', ' ', ' '), mask);
-    sPSActionDescriptor->PutEnumerated(make, PI_CODE('U', 's', 'n', 'g'), PI_CODE('U', 's', 'r', 'M'),
-        hide ? PI_CODE('H', 'd', 'A', 'l') : PI_CODE('R', 'v', 'l', 'A'));
-    PlaySilently(PI_CODE('M', 'k', ' ', ' '), make);
+    sPSActionReference->PutEnumerated(mask, classChannel, classChannel, enumMask);
+    sPSActionDescriptor->PutReference(make, keyAt, mask);
+    sPSActionDescriptor->PutEnumerated(make, keyUsing, keyUserMask, hide ? enumHideAll : enumRevealAll);
+    PlaySilently(eventMake, make);
 
     PIUReference paintbrush = PIUReference::Make();
-    sPSActionReference->PutClass(paintbrush, PI_CODE('P', 'b', 'T', 'l'));
-    PlaySilently(PI_CODE('s', 'l', 'c', 't'), On(paintbrush));
+    sPSActionReference->PutClass(paintbrush, classPaintbrushTool);
+    PlaySilently(eventSelect, On(paintbrush));
 
-    SetColor(PI_CODE('F', 'r', 'g', 'C'), hide ? 255 : 0);
-    SetColor(PI_CODE('B', 'c', 'k', 'C'), hide ? 0 : 255);
+    SetColor(keyForegroundColor, hide ? 255 : 0);
+    SetColor(keyBackgroundColor, hide ? 0 : 255);
 }
 
 PIErr ReallyExecute(void* data)
@@ -241,7 +235,7 @@ PIErr ReallyExecute(void* data)
     colorSettings.Restore();
     if (params.mergeResults) {
         SelectAll();
-        PlaySilently(PI_CODE('C', 'p', 'y', 'M'), nullptr);
+        PlaySilently(eventCopyMerged, nullptr);
     }
     return result;
 }
@@ -253,23 +247,22 @@ PIErr ExecuteFlatten(void* data)
         if (action != nullptr && action->resize != nullptr && !Resized(*action))
             return piUserCanceledErr;
     }
-    PlaySilently(PI_CODE('s', 'l', 'c', 't'), On(Property(kLayer, PI_CODE('B', 'c', 'k', 'g'))));
+    PlaySilently(eventSelect, On(Property(classLayer, keyBackground)));
 
     PIUDescriptor paste = PIUDescriptor::Make();
-    sPSActionDescriptor->PutEnumerated(
-        paste, PI_CODE('A', 'n', 't', 'A'), PI_CODE('A', 'n', 'n', 't'), PI_CODE('A', 'n', 'n', 'o'));
-    PlaySilently(PI_CODE('p', 'a', 's', 't'), paste);
+    sPSActionDescriptor->PutEnumerated(paste, keyAntiAlias, typeAntiAlias, enumAntiAliasNone);
+    PlaySilently(eventPaste, paste);
 
     const std::string name = params.batch.Count() == 1 ? params.batch[0]->effectName : kMergedLayerName;
     PIUDescriptor layer = PIUDescriptor::Make();
-    sPSActionDescriptor->PutString(layer, PI_CODE('N', 'm', ' ', ' '), name.c_str());
-    PIUDescriptor rename = On(Ordinal(kLayer, kTarget));
-    sPSActionDescriptor->PutObject(rename, kTo, kLayer, layer);
-    PlaySilently(PI_CODE('s', 'e', 't', 'd'), rename);
+    sPSActionDescriptor->PutString(layer, keyName, name.c_str());
+    PIUDescriptor rename = On(Ordinal(classLayer, enumTarget));
+    sPSActionDescriptor->PutObject(rename, keyTo, classLayer, layer);
+    PlaySilently(eventSet, rename);
 
-    PIUDescriptor move = On(Ordinal(kLayer, kTarget));
-    sPSActionDescriptor->PutReference(move, kTo, Ordinal(kLayer, PI_CODE('F', 'r', 'n', 't')));
-    PlaySilently(PI_CODE('m', 'o', 'v', 'e'), move);
+    PIUDescriptor move = On(Ordinal(classLayer, enumTarget));
+    sPSActionDescriptor->PutReference(move, keyTo, Ordinal(classLayer, enumFront));
+    PlaySilently(eventMove, move);
 
     if (params.createMask)
         ExecuteCreateMask(params.hideEffect);
@@ -280,9 +273,9 @@ int32_t RunBatch(VireoParams* params, int32_t sourceDocumentID)
 {
     int32_t copyID = 0;
     if (params->mergeResults) {
-        PIUDescriptor duplicate = On(Ordinal(kDocument, PI_CODE('F', 'r', 's', 't')));
-        sPSActionDescriptor->PutBoolean(duplicate, PI_CODE('M', 'r', 'g', 'd'), true);
-        const PIErr duplicated = PlaySilently(PI_CODE('D', 'p', 'l', 'c'), duplicate);
+        PIUDescriptor duplicate = On(Ordinal(classDocument, enumFirst));
+        sPSActionDescriptor->PutBoolean(duplicate, keyMerged, true);
+        const PIErr duplicated = PlaySilently(eventDuplicate, duplicate);
         copyID = TargetDocumentID();
         // Without its own copy the batch would run on the user's document, and the copy's
         // closing would then close that document unsaved.

@@ -1,12 +1,12 @@
 #include "VireoParamsListing.h"
 
+#include "EngineKeys.h"
+#include "PITerms.h"
 #include "VireoParams.h"
 #include "dialog/MessageMarkup.h"
 #include "host/HostQueries.h"
 
 namespace {
-
-constexpr DescriptorKeyID kName = PI_CODE('N', 'm', ' ', ' ');
 
 // How the dialog would show the effect's message for the front document.
 struct MessageFacts {
@@ -17,16 +17,16 @@ struct MessageFacts {
 PIUDescriptor EffectEntry(const ActionSet& effect, const MessageFacts& facts)
 {
     PIUDescriptor entry = PIUDescriptor::Make();
-    sPSActionDescriptor->PutString(entry, kName, effect.name.c_str());
-    sPSActionDescriptor->PutBoolean(entry, PI_CODE('V', 'R', 'P', 'v'), effect.previewable);
-    sPSActionDescriptor->PutBoolean(entry, PI_CODE('V', 'R', 'P', 'z'), effect.previewableZoomed);
-    sPSActionDescriptor->PutInteger(entry, PI_CODE('V', 'R', 'R', 't'), effect.resampleType);
-    sPSActionDescriptor->PutBoolean(entry, PI_CODE('V', 'R', 'B', 'g'), effect.needsBackground);
-    sPSActionDescriptor->PutBoolean(entry, PI_CODE('V', 'R', 'I', 'n'), effect.initializeFirst);
+    sPSActionDescriptor->PutString(entry, keyName, effect.name.c_str());
+    sPSActionDescriptor->PutBoolean(entry, vireo::kPreviewable, effect.previewable);
+    sPSActionDescriptor->PutBoolean(entry, vireo::kPreviewableZoomed, effect.previewableZoomed);
+    sPSActionDescriptor->PutInteger(entry, vireo::kResampleType, effect.resampleType);
+    sPSActionDescriptor->PutBoolean(entry, vireo::kNeedsBackground, effect.needsBackground);
+    sPSActionDescriptor->PutBoolean(entry, vireo::kInitializeFirst, effect.initializeFirst);
     if (effect.message != nullptr) {
         const wxString text
             = ExpandMessageTags(wxString::FromUTF8(effect.message), facts.document, facts.rulerUnits);
-        sPSActionDescriptor->PutString(entry, PI_CODE('V', 'R', 'M', 's'), text.utf8_string().c_str());
+        sPSActionDescriptor->PutString(entry, vireo::kMessage, text.utf8_string().c_str());
     }
     return entry;
 }
@@ -36,11 +36,11 @@ PIUDescriptor SetEntry(const ActionFile& set, const MessageFacts& facts)
     PIUList effects = PIUList::Make();
     for (const ActionSet* effect : set.sets) {
         if (effect != nullptr)
-            sPSActionList->PutObject(effects, PI_CODE('V', 'R', 'E', 'f'), EffectEntry(*effect, facts));
+            sPSActionList->PutObject(effects, vireo::kEffectEntry, EffectEntry(*effect, facts));
     }
     PIUDescriptor entry = PIUDescriptor::Make();
-    sPSActionDescriptor->PutString(entry, kName, set.name.c_str());
-    sPSActionDescriptor->PutList(entry, PI_CODE('V', 'R', 'E', 'l'), effects);
+    sPSActionDescriptor->PutString(entry, keyName, set.name.c_str());
+    sPSActionDescriptor->PutList(entry, vireo::kEffects, effects);
     return entry;
 }
 
@@ -56,15 +56,15 @@ PIUDescriptor ListRegistry(const VireoParams& params)
         PIUList sets = PIUList::Make();
         for (const ActionFile* set : module->files) {
             if (set != nullptr)
-                sPSActionList->PutObject(sets, PI_CODE('V', 'R', 'S', 'e'), SetEntry(*set, facts));
+                sPSActionList->PutObject(sets, vireo::kSetEntry, SetEntry(*set, facts));
         }
         PIUDescriptor entry = PIUDescriptor::Make();
-        sPSActionDescriptor->PutString(entry, kName, module->name.c_str());
-        sPSActionDescriptor->PutInteger(entry, PI_CODE('V', 'R', 'T', 'p'), module->type);
-        sPSActionDescriptor->PutList(entry, PI_CODE('V', 'R', 'S', 'l'), sets);
-        sPSActionList->PutObject(modules, PI_CODE('V', 'R', 'M', 'o'), entry);
+        sPSActionDescriptor->PutString(entry, keyName, module->name.c_str());
+        sPSActionDescriptor->PutInteger(entry, vireo::kModuleType, module->type);
+        sPSActionDescriptor->PutList(entry, vireo::kSets, sets);
+        sPSActionList->PutObject(modules, vireo::kModuleEntry, entry);
     }
     PIUDescriptor listing = PIUDescriptor::Make();
-    sPSActionDescriptor->PutList(listing, PI_CODE('V', 'R', 'M', 'l'), modules);
+    sPSActionDescriptor->PutList(listing, vireo::kModules, modules);
     return listing;
 }

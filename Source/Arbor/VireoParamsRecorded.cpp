@@ -1,5 +1,7 @@
 // The recorded parameters of a run: the batch and its options as the host records them
 // after a successful run and hands them back on replay.
+#include "EngineKeys.h"
+#include "PITerms.h"
 #include "PIUGetInfo.h"
 #include "VireoParams.h"
 #include "run/RunLog.h"
@@ -12,22 +14,6 @@
 
 namespace {
 
-constexpr DescriptorKeyID kActionList = PI_CODE('V', 'R', 'A', 'L');
-constexpr DescriptorClassID kActionClass = PI_CODE('V', 'R', 'A', ' ');
-constexpr DescriptorKeyID kModule = PI_CODE('V', 'R', 'M', 'd');
-constexpr DescriptorKeyID kSet = PI_CODE('V', 'R', 'S', 't');
-constexpr DescriptorKeyID kEffect = PI_CODE('V', 'R', 'A', 'c');
-constexpr DescriptorKeyID kWidth = PI_CODE('W', 'd', 't', 'h');
-constexpr DescriptorKeyID kHeight = PI_CODE('H', 'g', 'h', 't');
-constexpr DescriptorKeyID kResolution = PI_CODE('R', 's', 'l', 't');
-constexpr DescriptorKeyID kResample = PI_CODE('R', 's', 'm', 'p');
-constexpr DescriptorKeyID kCreateMask = PI_CODE('V', 'R', 'C', 'M');
-constexpr DescriptorKeyID kHideEffect = PI_CODE('V', 'R', 'H', 'E');
-constexpr DescriptorKeyID kMergeResults = PI_CODE('V', 'R', 'F', 'l');
-constexpr DescriptorKeyID kAboutImage = PI_CODE('V', 'R', 'A', 'b');
-constexpr DescriptorKeyID kAltAboutImage = PI_CODE('V', 'R', 'A', 'l');
-constexpr DescriptorUnitID kPixels = PI_CODE('#', 'P', 'x', 'l');
-constexpr DescriptorUnitID kPoints = PI_CODE('#', 'R', 'l', 't');
 constexpr uint32_t kNameLength = 255;
 
 // Why a recorded side cannot be a size: empty when it can (absent, or in a unit that is not read).
@@ -36,14 +22,14 @@ std::string SideProblem(PIActionDescriptor entry, DescriptorKeyID key, const cha
     DescriptorUnitID unit = 0;
     double value = 0;
     if (sPSActionDescriptor->GetUnitFloat(entry, key, &unit, &value) != piNoErr
-        || (unit != kPixels && unit != kPoints))
+        || (unit != unitPixels && unit != unitDistance))
         return {};
-    const double largest = unit == kPixels ? INT32_MAX : DBL_MAX;
+    const double largest = unit == unitPixels ? INT32_MAX : DBL_MAX;
     if (std::isfinite(value) && value >= 0 && value <= largest)
         return {};
     char number[32];
     std::snprintf(number, sizeof number, "%g", value);
-    return std::string("its ") + side + " of " + number + (unit == kPixels ? " pixels" : " points")
+    return std::string("its ") + side + " of " + number + (unit == unitPixels ? " pixels" : " points")
         + " is no size";
 }
 
@@ -55,9 +41,9 @@ void ReadSide(PIActionDescriptor entry, DescriptorKeyID key, int32_t* pixels, do
     double value = 0;
     if (sPSActionDescriptor->GetUnitFloat(entry, key, &unit, &value) != piNoErr)
         return;
-    if (unit == kPixels)
+    if (unit == unitPixels)
         *pixels = static_cast<int32_t>(value);
-    else if (unit == kPoints)
+    else if (unit == unitDistance)
         *points = value;
 }
 
@@ -70,7 +56,7 @@ std::string EntryProblem(PIActionList list, uint32_t index)
     PIUDescriptor entry;
     if (sPSActionList->GetObject(list, index, nullptr, entry.Out()) != piNoErr || !entry)
         return "it cannot be read";
-    for (const auto& [key, side] : {std::pair {kWidth, "width"}, std::pair {kHeight, "height"}}) {
+    for (const auto& [key, side] : {std::pair {keyWidth, "width"}, std::pair {keyHeight, "height"}}) {
         if (std::string problem = SideProblem(entry, key, side); !problem.empty())
             return problem;
     }
@@ -80,10 +66,10 @@ std::string EntryProblem(PIActionList list, uint32_t index)
 int ReadMaskMode(PIActionDescriptor entry)
 {
     bool mask = false;
-    if (PIUGetSingleItemFromDescriptor(entry, kCreateMask, &mask) != piNoErr || !mask)
+    if (PIUGetSingleItemFromDescriptor(entry, vireo::kCreateMask, &mask) != piNoErr || !mask)
         return 0;
     bool hide = false;
-    if (PIUGetSingleItemFromDescriptor(entry, kHideEffect, &hide) != piNoErr)
+    if (PIUGetSingleItemFromDescriptor(entry, vireo::kHideEffect, &hide) != piNoErr)
         return 0;
     return hide ? 2 : 1;
 }
@@ -91,14 +77,14 @@ int ReadMaskMode(PIActionDescriptor entry)
 VireoAction* ReadEntry(PIActionDescriptor entry)
 {
     std::string module, set, effect;
-    PIUGetSingleItemFromDescriptor(entry, kModule, &module, kNameLength);
-    PIUGetSingleItemFromDescriptor(entry, kSet, &set, kNameLength);
-    PIUGetSingleItemFromDescriptor(entry, kEffect, &effect, kNameLength);
+    PIUGetSingleItemFromDescriptor(entry, vireo::kModule, &module, kNameLength);
+    PIUGetSingleItemFromDescriptor(entry, vireo::kSet, &set, kNameLength);
+    PIUGetSingleItemFromDescriptor(entry, vireo::kEffect, &effect, kNameLength);
     VireoResize resize;
-    ReadSide(entry, kWidth, &resize.widthPixels, &resize.width);
-    ReadSide(entry, kHeight, &resize.heightPixels, &resize.height);
-    PIUGetSingleItemFromDescriptor(entry, kResolution, &resize.resolution);
-    resize.resample = PIUHasKey(entry, kResample); // presence counts, whatever the value
+    ReadSide(entry, keyWidth, &resize.widthPixels, &resize.width);
+    ReadSide(entry, keyHeight, &resize.heightPixels, &resize.height);
+    PIUGetSingleItemFromDescriptor(entry, keyResolution, &resize.resolution);
+    resize.resample = PIUHasKey(entry, vireo::kResample); // presence counts, whatever the value
     return new VireoAction(module.c_str(), set.c_str(), effect.c_str(), nullptr,
         resize.Given() ? &resize : nullptr, ReadMaskMode(entry));
 }
@@ -116,27 +102,27 @@ PIErr ReadData(PIActionDescriptor descriptor, DescriptorKeyID key, std::vector<u
 PIUDescriptor WriteEntry(const VireoAction& action)
 {
     PIUDescriptor entry = PIUDescriptor::Make();
-    sPSActionDescriptor->PutString(entry, kModule, action.moduleName.c_str());
-    sPSActionDescriptor->PutString(entry, kSet, action.setName.c_str());
-    sPSActionDescriptor->PutString(entry, kEffect, action.effectName.c_str());
+    sPSActionDescriptor->PutString(entry, vireo::kModule, action.moduleName.c_str());
+    sPSActionDescriptor->PutString(entry, vireo::kSet, action.setName.c_str());
+    sPSActionDescriptor->PutString(entry, vireo::kEffect, action.effectName.c_str());
     if (const VireoResize* resize = action.resize.get()) {
         // In this order: a later put of a key replaces an earlier one.
         if (resize->widthPixels != 0)
-            sPSActionDescriptor->PutUnitFloat(entry, kWidth, kPixels, resize->widthPixels);
+            sPSActionDescriptor->PutUnitFloat(entry, keyWidth, unitPixels, resize->widthPixels);
         if (resize->heightPixels != 0)
-            sPSActionDescriptor->PutUnitFloat(entry, kHeight, kPixels, resize->heightPixels);
+            sPSActionDescriptor->PutUnitFloat(entry, keyHeight, unitPixels, resize->heightPixels);
         if (resize->width != 0)
-            sPSActionDescriptor->PutUnitFloat(entry, kWidth, kPoints, resize->width);
+            sPSActionDescriptor->PutUnitFloat(entry, keyWidth, unitDistance, resize->width);
         if (resize->height != 0)
-            sPSActionDescriptor->PutUnitFloat(entry, kHeight, kPoints, resize->height);
+            sPSActionDescriptor->PutUnitFloat(entry, keyHeight, unitDistance, resize->height);
         if (resize->resolution != 0)
-            sPSActionDescriptor->PutFloat(entry, kResolution, resize->resolution);
+            sPSActionDescriptor->PutFloat(entry, keyResolution, resize->resolution);
         if (resize->resample)
-            sPSActionDescriptor->PutBoolean(entry, kResample, true);
+            sPSActionDescriptor->PutBoolean(entry, vireo::kResample, true);
     }
     if (action.maskMode > 0) {
-        sPSActionDescriptor->PutBoolean(entry, kCreateMask, true);
-        sPSActionDescriptor->PutBoolean(entry, kHideEffect, action.maskMode == 2);
+        sPSActionDescriptor->PutBoolean(entry, vireo::kCreateMask, true);
+        sPSActionDescriptor->PutBoolean(entry, vireo::kHideEffect, action.maskMode == 2);
     }
     return entry;
 }
@@ -148,20 +134,20 @@ PIErr ReadScriptParams(PIActionDescriptor descriptor, VireoParams* params)
     if (descriptor == nullptr)
         return piNoErr;
     PIUList list;
-    if (sPSActionDescriptor->GetList(descriptor, kActionList, list.Out()) != piNoErr) {
-        if (PIUHasKey(descriptor, kActionList)) {
+    if (sPSActionDescriptor->GetList(descriptor, vireo::kActionList, list.Out()) != piNoErr) {
+        if (PIUHasKey(descriptor, vireo::kActionList)) {
             LogError("The recorded parameters are damaged: the list of effects (VRAL) is not a list.");
             return piParamErr;
         }
-        if (PIUHasKey(descriptor, kModule)) {
+        if (PIUHasKey(descriptor, vireo::kModule)) {
             // Started from a module's menu command: only the module is preselected.
             uint32_t length = 0;
-            sPSActionDescriptor->GetStringLength(descriptor, kModule, &length);
-            return PIUGetSingleItemFromDescriptor(descriptor, kModule, &params->moduleName, length);
+            sPSActionDescriptor->GetStringLength(descriptor, vireo::kModule, &length);
+            return PIUGetSingleItemFromDescriptor(descriptor, vireo::kModule, &params->moduleName, length);
         }
         // The About road: the two pictures.
-        ReadData(descriptor, kAboutImage, &params->aboutImage);
-        return ReadData(descriptor, kAltAboutImage, &params->altAboutImage);
+        ReadData(descriptor, vireo::kAboutImage, &params->aboutImage);
+        return ReadData(descriptor, vireo::kAltAboutImage, &params->altAboutImage);
     }
 
     uint32_t count = 0;
@@ -187,10 +173,10 @@ PIErr ReadScriptParams(PIActionDescriptor descriptor, VireoParams* params)
     } else {
         params->showBatch = true;
     }
-    PIUGetSingleItemFromDescriptor(descriptor, kMergeResults, &params->mergeResults);
-    PIUGetSingleItemFromDescriptor(descriptor, kCreateMask, &params->createMask);
+    PIUGetSingleItemFromDescriptor(descriptor, vireo::kMergeResults, &params->mergeResults);
+    PIUGetSingleItemFromDescriptor(descriptor, vireo::kCreateMask, &params->createMask);
     if (params->createMask)
-        PIUGetSingleItemFromDescriptor(descriptor, kHideEffect, &params->hideEffect);
+        PIUGetSingleItemFromDescriptor(descriptor, vireo::kHideEffect, &params->hideEffect);
     return result;
 }
 
@@ -199,15 +185,15 @@ PIErr WriteScriptParams(PIActionDescriptor* slot, VireoParams* params)
     PIUList list = PIUList::Make();
     for (const VireoAction* action : params->batch) {
         if (action != nullptr)
-            sPSActionList->PutObject(list, kActionClass, WriteEntry(*action));
+            sPSActionList->PutObject(list, vireo::kActionClass, WriteEntry(*action));
     }
     PIUDescriptor descriptor = PIUDescriptor::Make();
-    sPSActionDescriptor->PutList(descriptor, kActionList, list);
-    sPSActionDescriptor->PutBoolean(descriptor, kMergeResults, params->mergeResults);
+    sPSActionDescriptor->PutList(descriptor, vireo::kActionList, list);
+    sPSActionDescriptor->PutBoolean(descriptor, vireo::kMergeResults, params->mergeResults);
     if (params->mergeResults || params->batch.Count() == 1) {
-        sPSActionDescriptor->PutBoolean(descriptor, kCreateMask, params->createMask);
+        sPSActionDescriptor->PutBoolean(descriptor, vireo::kCreateMask, params->createMask);
         if (params->createMask)
-            sPSActionDescriptor->PutBoolean(descriptor, kHideEffect, params->hideEffect);
+            sPSActionDescriptor->PutBoolean(descriptor, vireo::kHideEffect, params->hideEffect);
     }
     *slot = descriptor.release();
     return piNoErr;

@@ -1,5 +1,6 @@
 #include "VireoResize.h"
 
+#include "PITerms.h"
 #include "PIUGetInfo.h"
 #include "run/RunLog.h"
 
@@ -7,44 +8,37 @@
 
 PIErr VireoResize::ResizeImage(std::string* why) const
 {
-    constexpr DescriptorKeyID kWidth = PI_CODE('W', 'd', 't', 'h');
-    constexpr DescriptorKeyID kHeight = PI_CODE('H', 'g', 'h', 't');
-    constexpr DescriptorUnitID kPixels = PI_CODE('#', 'P', 'x', 'l');
-    constexpr DescriptorUnitID kPoints = PI_CODE('#', 'R', 'l', 't');
 
     LogInfo("Resizing image");
     // In this order: a later put of a key replaces an earlier one.
     PIUDescriptor descriptor = PIUDescriptor::Make();
     if (widthPixels != 0) {
         LogInfo("  Width: %d pixels", widthPixels);
-        sPSActionDescriptor->PutUnitFloat(descriptor, kWidth, kPixels, widthPixels);
+        sPSActionDescriptor->PutUnitFloat(descriptor, keyWidth, unitPixels, widthPixels);
     }
     if (heightPixels != 0) {
         LogInfo("  Height: %d pixels", heightPixels);
-        sPSActionDescriptor->PutUnitFloat(descriptor, kHeight, kPixels, heightPixels);
+        sPSActionDescriptor->PutUnitFloat(descriptor, keyHeight, unitPixels, heightPixels);
     }
     if (width != 0) {
         LogInfo("  Width: %g", width);
-        sPSActionDescriptor->PutUnitFloat(descriptor, kWidth, kPoints, width);
+        sPSActionDescriptor->PutUnitFloat(descriptor, keyWidth, unitDistance, width);
     }
     if (height != 0) {
         LogInfo("  Height: %g", height);
-        sPSActionDescriptor->PutUnitFloat(descriptor, kHeight, kPoints, height);
+        sPSActionDescriptor->PutUnitFloat(descriptor, keyHeight, unitDistance, height);
     }
     if (resolution != 0) {
         LogInfo("  Resolution: %g", resolution);
-        sPSActionDescriptor->PutUnitFloat(
-            descriptor, PI_CODE('R', 's', 'l', 't'), PI_CODE('#', 'R', 's', 'l'), resolution);
+        sPSActionDescriptor->PutUnitFloat(descriptor, keyResolution, unitDensity, resolution);
     }
     if (resample) {
         LogInfo("  Resample: bicubic");
-        sPSActionDescriptor->PutBoolean(descriptor, PI_CODE('C', 'n', 's', 'P'), true);
-        sPSActionDescriptor->PutEnumerated(descriptor, PI_CODE('I', 'n', 't', 'r'),
-            PI_CODE('I', 'n', 't', 'p'), PI_CODE('B', 'c', 'b', 'c'));
+        sPSActionDescriptor->PutBoolean(descriptor, keyConstrainProportions, true);
+        sPSActionDescriptor->PutEnumerated(descriptor, keyInterpolation, typeInterpolation, enumBicubic);
     }
     PIUDescriptor result;
-    const PIErr code
-        = sPSActionControl->Play(result.Out(), PI_CODE('I', 'm', 'g', 'S'), descriptor, plugInDialogSilent);
+    const PIErr code = sPSActionControl->Play(result.Out(), eventImageSize, descriptor, plugInDialogSilent);
     if (code != piNoErr) {
         LogInfo("  Error: %d", code);
         std::string text;

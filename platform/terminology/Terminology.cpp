@@ -9,7 +9,7 @@ namespace {
 
 #define TERM(code, stringID, ...) Term {FourCharCode(code), stringID, {__VA_ARGS__}},
 constexpr Term kTerms[] = {
-#include "Terms.def"
+#include "PITerms.def"
 };
 #undef TERM
 

@@ -1,4 +1,4 @@
-// The platform's terms (Terms.def) and the identifier conversions built on them: a
+// The platform's terms (PITerms.def) and the identifier conversions built on them: a
 // known string identifier stands for its four-character code, any other string for a
 // run-time identifier handed out on first use.
 #pragma once

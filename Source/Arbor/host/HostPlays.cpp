@@ -1,4 +1,5 @@
 #include "host/HostPlays.h"
+#include "PITerms.h"
 
 PIErr PlaySilently(DescriptorEventID event, PIActionDescriptor descriptor)
 {
@@ -9,7 +10,7 @@ PIErr PlaySilently(DescriptorEventID event, PIActionDescriptor descriptor)
 PIUReference Ordinal(DescriptorClassID desiredClass, DescriptorEnumID ordinal)
 {
     PIUReference reference = PIUReference::Make();
-    sPSActionReference->PutEnumerated(reference, desiredClass, PI_CODE('O', 'r', 'd', 'n'), ordinal);
+    sPSActionReference->PutEnumerated(reference, desiredClass, typeOrdinal, ordinal);
     return reference;
 }
 
@@ -23,15 +24,14 @@ PIUReference Property(DescriptorClassID desiredClass, DescriptorKeyID key)
 PIUReference LayerIndex(uint32_t index)
 {
     PIUReference reference = PIUReference::Make();
-    sPSActionReference->PutIndex(reference, PI_CODE('L', 'y', 'r', ' '), index);
+    sPSActionReference->PutIndex(reference, classLayer, index);
     return reference;
 }
 
 PIUReference DocumentByID(int32_t documentID)
 {
     PIUReference reference = PIUReference::Make();
-    sPSActionReference->PutIdentifier(
-        reference, PI_CODE('D', 'c', 'm', 'n'), static_cast<uint32_t>(documentID));
+    sPSActionReference->PutIdentifier(reference, classDocument, static_cast<uint32_t>(documentID));
     return reference;
 }
 
@@ -45,21 +45,21 @@ PIUReference ByName(DescriptorClassID desiredClass, const char* name)
 PIUDescriptor On(const PIUReference& reference)
 {
     PIUDescriptor descriptor = PIUDescriptor::Make();
-    sPSActionDescriptor->PutReference(descriptor, PI_CODE('n', 'u', 'l', 'l'), reference);
+    sPSActionDescriptor->PutReference(descriptor, keyNull, reference);
     return descriptor;
 }
 
 PIErr SelectDocument(int32_t documentID)
 {
-    return PlaySilently(PI_CODE('s', 'l', 'c', 't'), On(DocumentByID(documentID)));
+    return PlaySilently(eventSelect, On(DocumentByID(documentID)));
 }
 
 PIErr SuspendHistoryOfTarget(PIHistoryCallback callback, void* data, const std::string& name)
 {
     ASZString historyName = nullptr;
     sASZString->MakeFromCString(name.c_str(), name.size(), &historyName);
-    const PIErr code = sPSActionControl->SuspendHistory(
-        Ordinal(PI_CODE('D', 'c', 'm', 'n'), PI_CODE('T', 'r', 'g', 't')), callback, data, historyName);
+    const PIErr code
+        = sPSActionControl->SuspendHistory(Ordinal(classDocument, enumTarget), callback, data, historyName);
     sASZString->Release(historyName);
     return code;
 }

@@ -1,6 +1,8 @@
 #include "host/HostQueries.h"
 
+#include "PITerms.h"
 #include "PIUGetInfo.h"
+#include "ProcessorKeys.h"
 #include "run/RunLog.h"
 
 #include <algorithm>
@@ -11,12 +13,6 @@
 #include <string>
 
 namespace {
-
-constexpr DescriptorClassID kDocument = PI_CODE('D', 'c', 'm', 'n');
-constexpr DescriptorClassID kApplication = PI_CODE('c', 'a', 'p', 'p');
-constexpr DescriptorKeyID kNull = PI_CODE('n', 'u', 'l', 'l');
-constexpr DescriptorKeyID kTo = PI_CODE('T', ' ', ' ', ' ');
-constexpr DescriptorKeyID kName = PI_CODE('N', 'm', ' ', ' ');
 
 double pendingWidth = 0;
 double pendingHeight = 0;
@@ -33,7 +29,7 @@ double DocumentNumber(DescriptorKeyID key, double pending)
     if (IsPending(pending))
         return pending;
     double value = 0;
-    PIUGetInfo(kDocument, key, &value);
+    PIUGetInfo(classDocument, key, &value);
     return value;
 }
 
@@ -50,17 +46,15 @@ PIErr SetApplicationProperty(const char* property, PIActionDescriptor values)
 {
     const DescriptorTypeID key = PIUTypeID(property);
     PIUReference reference = PIUReference::Make();
-    sPSActionReference->PutProperty(reference, PI_CODE('P', 'r', 'p', 'r'), key);
-    sPSActionReference->PutEnumerated(
-        reference, kApplication, PI_CODE('O', 'r', 'd', 'n'), PI_CODE('T', 'r', 'g', 't'));
+    sPSActionReference->PutProperty(reference, classProperty, key);
+    sPSActionReference->PutEnumerated(reference, classApplication, typeOrdinal, enumTarget);
     PIUDescriptor descriptor = PIUDescriptor::Make();
-    PIErr error = sPSActionDescriptor->PutReference(descriptor, kNull, reference);
+    PIErr error = sPSActionDescriptor->PutReference(descriptor, keyNull, reference);
     if (error == piNoErr)
-        error = sPSActionDescriptor->PutObject(descriptor, kTo, key, values);
+        error = sPSActionDescriptor->PutObject(descriptor, keyTo, key, values);
     PIUDescriptor result;
     if (error == piNoErr)
-        error = sPSActionControl->Play(
-            result.Out(), PI_CODE('s', 'e', 't', 'd'), descriptor, plugInDialogSilent);
+        error = sPSActionControl->Play(result.Out(), eventSet, descriptor, plugInDialogSilent);
     return error;
 }
 
@@ -81,30 +75,30 @@ void SetTemporaryImageSize(double width, double height, double resolution)
 
 double GetImageResolution()
 {
-    return DocumentNumber(PI_CODE('R', 's', 'l', 't'), pendingResolution);
+    return DocumentNumber(keyResolution, pendingResolution);
 }
 
 double GetImageWidth()
 {
-    return DocumentNumber(PI_CODE('W', 'd', 't', 'h'), pendingWidth);
+    return DocumentNumber(keyWidth, pendingWidth);
 }
 
 double GetImageHeight()
 {
-    return DocumentNumber(PI_CODE('H', 'g', 'h', 't'), pendingHeight);
+    return DocumentNumber(keyHeight, pendingHeight);
 }
 
 int GetImageDepth()
 {
     int32_t depth = 0;
-    PIUGetInfo(kDocument, PI_CODE('D', 'p', 't', 'h'), &depth);
+    PIUGetInfo(classDocument, keyDepth, &depth);
     return depth;
 }
 
 DescriptorEnumID GetMode()
 {
     DescriptorEnumID mode = 0;
-    PIUGetInfoEnumerated(kDocument, PI_CODE('M', 'd', ' ', ' '), &mode);
+    PIUGetInfoEnumerated(classDocument, keyMode, &mode);
     return mode;
 }
 
@@ -115,14 +109,14 @@ void GetMode(char* buffer, int length)
         const char* name;
     };
     static constexpr ModeName kNames[] = {
-        {PI_CODE('B', 't', 'm', 'p'), "Bitmap"},
-        {PI_CODE('D', 't', 'n', ' '), "Duotone"},
-        {PI_CODE('E', 'C', 'M', 'Y'), "CMYK"},
-        {PI_CODE('G', 'r', 'y', 'c'), "Grayscale"},
-        {PI_CODE('I', 'n', 'd', 'l'), "Indexed"},
-        {PI_CODE('L', 'b', 'C', 'l'), "Lab"},
-        {PI_CODE('M', 'l', 't', 'h'), "Multichannel"},
-        {PI_CODE('R', 'G', 'B', 'C'), "RGB"},
+        {enumBitmapMode, "Bitmap"},
+        {enumDuotoneMode, "Duotone"},
+        {enumCMYKColor, "CMYK"},
+        {enumGrayscaleMode, "Grayscale"},
+        {enumIndexedColor, "Indexed"},
+        {enumLabColor, "Lab"},
+        {enumMultichannelMode, "Multichannel"},
+        {enumRGBColor, "RGB"},
     };
     const DescriptorEnumID mode = GetMode();
     const char* name = "Unknown";
@@ -136,7 +130,7 @@ void GetMode(char* buffer, int length)
 void GetProfile(char* buffer, int length)
 {
     std::string profile = "None";
-    PIUGetInfo(kDocument, PIUTypeID("profile"), &profile, static_cast<uint32_t>(std::max(length - 1, 0)));
+    PIUGetInfo(classDocument, PIUTypeID("profile"), &profile, static_cast<uint32_t>(std::max(length - 1, 0)));
     CopyInto(profile, buffer, length);
 }
 
@@ -145,7 +139,7 @@ bool IsDigital()
     // Pieces separated by carriage returns; the camera tags are 33434 (exposure time)
     // and 34867 (ISO speed), and tags come in ascending order.
     std::string exif;
-    PIUGetInfo(kDocument, PIUTypeID("EXIF"), &exif, 10000);
+    PIUGetInfo(classDocument, PIUTypeID("EXIF"), &exif, 10000);
     std::size_t start = 0;
     while (start < exif.size()) {
         const std::size_t end = std::min(exif.find('\r', start), exif.size());
@@ -165,14 +159,14 @@ bool IsDigital()
 bool HasBackgroundLayer()
 {
     bool background = false;
-    PIUGetInfo(PI_CODE('B', 'c', 'k', 'L'), PI_CODE('B', 'c', 'k', 'g'), &background);
+    PIUGetInfo(classBackgroundLayer, keyBackground, &background);
     return background;
 }
 
 bool ShowToolTips()
 {
     bool show = false;
-    PIUGetInfo(kApplication, PI_CODE('S', 'h', 'w', 'T'), &show);
+    PIUGetInfo(classApplication, keyShowToolTips, &show);
     return show;
 }
 
@@ -181,7 +175,7 @@ int GetUnitsType()
     static constexpr const char* kUnits[]
         = {"rulerPixels", "rulerInches", "rulerPercent", "rulerCm", "rulerMm", "rulerPoints", "rulerPicas"};
     DescriptorEnumID units = 0;
-    if (PIUGetInfoEnumerated(kApplication, PI_CODE('R', 'l', 'r', 'U'), &units) != piNoErr)
+    if (PIUGetInfoEnumerated(classApplication, keyRulerUnits, &units) != piNoErr)
         return 0;
     char name[256] = "";
     if (sPSActionControl->TypeIDToStringID(units, name, sizeof name) != piNoErr)
@@ -199,7 +193,7 @@ bool OpenNewDocsAsTabs()
         return false;
     PIUDescriptor prefs;
     bool tabs = false;
-    if (PIUGetInfoObject(kApplication, PIUTypeID("interfacePrefs"), &prefs) == piNoErr)
+    if (PIUGetInfoObject(classApplication, PIUTypeID("interfacePrefs"), &prefs) == piNoErr)
         PIUGetSingleItemFromDescriptor(prefs, PIUTypeID("openNewDocsAsTabs"), &tabs);
     return tabs;
 }
@@ -207,11 +201,11 @@ bool OpenNewDocsAsTabs()
 PIErr GetColorSettingsName(char* buffer, int length)
 {
     PIUDescriptor settings;
-    PIErr error = PIUGetInfoObject(kApplication, PIUTypeID("colorSettings"), &settings);
+    PIErr error = PIUGetInfoObject(classApplication, PIUTypeID("colorSettings"), &settings);
     std::string name;
     if (error == piNoErr)
         error = PIUGetSingleItemFromDescriptor(
-            settings, kName, &name, static_cast<uint32_t>(std::max(length - 1, 0)));
+            settings, keyName, &name, static_cast<uint32_t>(std::max(length - 1, 0)));
     if (error == piNoErr)
         CopyInto(name, buffer, length);
     return error;
@@ -220,7 +214,7 @@ PIErr GetColorSettingsName(char* buffer, int length)
 PIErr GetProfileMismatchOptions(unsigned char* opening, unsigned char* pasting, unsigned char* missing)
 {
     PIUDescriptor settings;
-    PIErr error = PIUGetInfoObject(kApplication, PIUTypeID("colorSettings"), &settings);
+    PIErr error = PIUGetInfoObject(classApplication, PIUTypeID("colorSettings"), &settings);
     const std::pair<const char*, unsigned char*> flags[]
         = {{"askMismatchOpening", opening}, {"askMismatchPasting", pasting}, {"askMissing", missing}};
     for (const auto& [key, out] : flags) {
@@ -240,14 +234,14 @@ double GetImageEdgeWidth()
     auto stored = [](double* width) {
         PIUDescriptor entry;
         return sPSRegistry->Get("NV-Processor", entry.Out()) == piNoErr
-            && PIUGetSingleItemFromDescriptor(entry, PI_CODE('E', 'd', 'g', 'W'), width) == piNoErr;
+            && PIUGetSingleItemFromDescriptor(entry, Norvane::script::kEdgeWidth, width) == piNoErr;
     };
     double width = 0;
     if (stored(&width))
         return width;
     PIUDescriptor request = PIUDescriptor::Make();
-    sPSActionDescriptor->PutString(request, PI_CODE('D', 'o', 'm', 'n'), "Edge Width");
-    sPSActionDescriptor->PutBoolean(request, PI_CODE('P', 'C', 'm', 'p'), true);
+    sPSActionDescriptor->PutString(request, Norvane::script::kDomain, "Edge Width");
+    sPSActionDescriptor->PutBoolean(request, Norvane::script::kStoreOnly, true);
     Play(PIUTypeID("VRSProcessor"), request);
     stored(&width);
     if (width < 0)
@@ -277,40 +271,36 @@ PIErr SetProfileMismatchOptions(unsigned char opening, unsigned char pasting, un
 PIErr SetColorSettings(const char* name)
 {
     PIUDescriptor settings = PIUDescriptor::Make();
-    sPSActionDescriptor->PutString(settings, kName, name);
+    sPSActionDescriptor->PutString(settings, keyName, name);
     return SetApplicationProperty("colorSettings", settings);
 }
 
 PIErr SetChannel()
 {
-    constexpr DescriptorClassID kChannel = PI_CODE('C', 'h', 'n', 'l');
     PIUDescriptor red = PIUDescriptor::Make();
-    sPSActionDescriptor->PutFloat(red, PI_CODE('R', 'd', ' ', ' '), 255.0);
-    sPSActionDescriptor->PutFloat(red, PI_CODE('G', 'r', 'n', ' '), 0.0);
-    sPSActionDescriptor->PutFloat(red, PI_CODE('B', 'l', ' ', ' '), 0.0);
+    sPSActionDescriptor->PutFloat(red, keyRed, 255.0);
+    sPSActionDescriptor->PutFloat(red, keyGreen, 0.0);
+    sPSActionDescriptor->PutFloat(red, keyBlue, 0.0);
     PIUDescriptor channel = PIUDescriptor::Make();
-    sPSActionDescriptor->PutEnumerated(
-        channel, PI_CODE('C', 'l', 'r', 'I'), PI_CODE('M', 's', 'k', 'I'), PI_CODE('M', 's', 'k', 'A'));
-    sPSActionDescriptor->PutObject(channel, PI_CODE('C', 'l', 'r', ' '), PI_CODE('R', 'G', 'B', 'C'), red);
-    sPSActionDescriptor->PutInteger(channel, PI_CODE('O', 'p', 'c', 't'), 50);
+    sPSActionDescriptor->PutEnumerated(channel, keyColorIndicates, typeMaskIndicator, enumMaskedAreas);
+    sPSActionDescriptor->PutObject(channel, keyColor, classRGBColor, red);
+    sPSActionDescriptor->PutInteger(channel, keyOpacity, 50);
     PIUDescriptor make = PIUDescriptor::Make();
-    sPSActionDescriptor->PutObject(make, PI_CODE('N', 'w', ' ', ' '), kChannel, channel);
-    const PIErr made = Play(PI_CODE('M', 'k', ' ', ' '), make);
+    sPSActionDescriptor->PutObject(make, keyNew, classChannel, channel);
+    const PIErr made = Play(eventMake, make);
 
     // The delete is played even when the make failed.
     PIUReference target = PIUReference::Make();
-    sPSActionReference->PutEnumerated(
-        target, kChannel, PI_CODE('O', 'r', 'd', 'n'), PI_CODE('T', 'r', 'g', 't'));
+    sPSActionReference->PutEnumerated(target, classChannel, typeOrdinal, enumTarget);
     PIUDescriptor remove = PIUDescriptor::Make();
-    sPSActionDescriptor->PutReference(remove, kNull, target);
-    const PIErr deleted = Play(PI_CODE('D', 'l', 't', ' '), remove);
+    sPSActionDescriptor->PutReference(remove, keyNull, target);
+    const PIErr deleted = Play(eventDelete, remove);
     return made != piNoErr ? made : deleted;
 }
 
 PIErr PurgeClipboard()
 {
     PIUDescriptor purge = PIUDescriptor::Make();
-    sPSActionDescriptor->PutEnumerated(
-        purge, kNull, PI_CODE('P', 'r', 'g', 'I'), PI_CODE('C', 'l', 'p', 'b'));
-    return Play(PI_CODE('P', 'r', 'g', 'e'), purge);
+    sPSActionDescriptor->PutEnumerated(purge, keyNull, typePurgeItem, enumClipboard);
+    return Play(eventPurge, purge);
 }

@@ -1,6 +1,8 @@
 #include "run/CommandLineRequest.h"
 
 #include "EchoedText.h"
+#include "EngineKeys.h"
+#include "PITerms.h"
 #include "PIUGetInfo.h"
 #include "VireoParams.h"
 #include "VireoResizeRequest.h"
@@ -13,15 +15,13 @@
 
 namespace {
 
-constexpr DescriptorUnitID kPixels = PI_CODE('#', 'P', 'x', 'l');
-
 // A side given in pixels or points.
 void ReadSide(PIActionDescriptor request, DescriptorKeyID key, double* pixels, double* points)
 {
     DescriptorUnitID unit = 0;
     double value = 0;
     if (sPSActionDescriptor->GetUnitFloat(request, key, &unit, &value) == piNoErr)
-        *(unit == kPixels ? pixels : points) = value;
+        *(unit == unitPixels ? pixels : points) = value;
 }
 
 VireoAction* OnlyEntry(VireoParams& params, const char* what)
@@ -101,25 +101,23 @@ CommandLineRequest ReadCommandLineRequest(PIActionDescriptor descriptor)
     CommandLineRequest request;
     PIUDescriptor object;
     if (descriptor == nullptr
-        || sPSActionDescriptor->GetObject(descriptor, PI_CODE('V', 'R', 'C', 'L'), nullptr, object.Out())
-            != piNoErr)
+        || sPSActionDescriptor->GetObject(descriptor, vireo::kCommandLine, nullptr, object.Out()) != piNoErr)
         return request;
     request.present = true;
-    PIUGetSingleItemFromDescriptor(object, PI_CODE('V', 'R', 'L', 's'), &request.list);
-    PIUGetSingleItemFromDescriptor(object, PI_CODE('V', 'R', 'B', 's'), &request.batchSet, 4096);
-    PIUGetSingleItemFromDescriptor(object, PI_CODE('V', 'R', 'D', 'f'), &request.lastChoice);
+    PIUGetSingleItemFromDescriptor(object, vireo::kListRegistry, &request.list);
+    PIUGetSingleItemFromDescriptor(object, vireo::kBatchSet, &request.batchSet, 4096);
+    PIUGetSingleItemFromDescriptor(object, vireo::kLastChoice, &request.lastChoice);
     int32_t mask = 0;
-    PIUGetSingleItemFromDescriptor(object, PI_CODE('V', 'R', 'M', 'm'), &mask);
+    PIUGetSingleItemFromDescriptor(object, vireo::kMaskMode, &mask);
     request.maskMode = mask;
     PIUDescriptor size;
-    if (sPSActionDescriptor->GetObject(object, PI_CODE('V', 'R', 'S', 'z'), nullptr, size.Out()) == piNoErr) {
+    if (sPSActionDescriptor->GetObject(object, vireo::kSize, nullptr, size.Out()) == piNoErr) {
         request.resize = true;
-        ReadSide(size, PI_CODE('W', 'd', 't', 'h'), &request.widthPixels, &request.widthPoints);
-        ReadSide(size, PI_CODE('H', 'g', 'h', 't'), &request.heightPixels, &request.heightPoints);
+        ReadSide(size, keyWidth, &request.widthPixels, &request.widthPoints);
+        ReadSide(size, keyHeight, &request.heightPixels, &request.heightPoints);
         double resolution = 0;
         DescriptorUnitID unit = 0;
-        if (sPSActionDescriptor->GetUnitFloat(size, PI_CODE('R', 's', 'l', 't'), &unit, &resolution)
-            == piNoErr)
+        if (sPSActionDescriptor->GetUnitFloat(size, keyResolution, &unit, &resolution) == piNoErr)
             request.resolution = resolution;
     }
     return request;

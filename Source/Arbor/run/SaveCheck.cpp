@@ -1,6 +1,7 @@
 #include "run/SaveCheck.h"
 
 #include "Dump.h"
+#include "PITerms.h"
 #include "PIUGetInfo.h"
 #include "run/RunLog.h"
 
@@ -13,12 +14,8 @@
 
 namespace {
 
-constexpr DescriptorClassID kDocument = PI_CODE('D', 'c', 'm', 'n');
-constexpr DescriptorClassID kLayer = PI_CODE('L', 'y', 'r', ' ');
-constexpr DescriptorClassID kChannel = PI_CODE('C', 'h', 'n', 'l');
 // The layered format, which the platform writes to files ending in ".ora" (and adds that
 // extension to any other name), so the temporary name ends in it.
-constexpr DescriptorClassID kLayeredFormat = PI_CODE('P', 'h', 't', '3');
 constexpr char kTemporaryName[] = "DODadoroz.psd-XXXXXX.ora";
 constexpr int kExtensionLength = 4;
 constexpr uint32_t kMaxErrorText = 1024;
@@ -65,12 +62,11 @@ PIErr SaveCopy(const std::string& path, PIUDescriptor* result)
     if (error != piNoErr)
         return error;
     PIUDescriptor descriptor = PIUDescriptor::Make();
-    sPSActionDescriptor->PutObject(
-        descriptor, PI_CODE('A', 's', ' ', ' '), kLayeredFormat, PIUDescriptor::Make());
-    sPSActionDescriptor->PutAlias(descriptor, PI_CODE('I', 'n', ' ', ' '), alias);
+    sPSActionDescriptor->PutObject(descriptor, keyAs, classPhotoshop35Format, PIUDescriptor::Make());
+    sPSActionDescriptor->PutAlias(descriptor, keyIn, alias);
     sPIPath->Free(alias);
-    sPSActionDescriptor->PutBoolean(descriptor, PI_CODE('C', 'p', 'y', ' '), true);
-    return sPSActionControl->Play(result->Out(), PI_CODE('s', 'a', 'v', 'e'), descriptor, plugInDialogSilent);
+    sPSActionDescriptor->PutBoolean(descriptor, keyCopy, true);
+    return sPSActionControl->Play(result->Out(), eventSave, descriptor, plugInDialogSilent);
 }
 
 // Logs what the document holds of the class under "<title> <number> Info", from number 1
@@ -116,8 +112,8 @@ void LogDocumentDump()
 {
     LogInfo("Document Info");
     PIUDescriptor document;
-    PIUGetIndexedObject(1, kDocument, 0, &document);
+    PIUGetIndexedObject(1, classDocument, 0, &document);
     DumpDescriptor(document, "  ");
-    LogItems(document, PI_CODE('N', 'm', 'b', 'L'), kLayer, "Layer");
-    LogItems(document, PI_CODE('N', 'm', 'b', 'O'), kChannel, "Channel");
+    LogItems(document, keyNumberOfLayers, classLayer, "Layer");
+    LogItems(document, keyNumberOfChannels, classChannel, "Channel");
 }
