@@ -3,7 +3,7 @@
 // by request name, in the registry entry "NVDictionary" for later steps of an effect.
 #include "DictionaryWriter.h"
 #include "HistogramCounting.h"
-#include "PIUGuard.h"
+#include "PIUFilterMain.h"
 #include "ReaderParameters.h"
 
 namespace {
@@ -29,11 +29,5 @@ PIErr OnStart(PIFilterRecord* record)
 extern "C" __attribute__((visibility("default"))) void PluginMain(
     int16_t selector, PIFilterRecord* record, intptr_t*, int16_t* result)
 {
-    if (result == nullptr)
-        return;
-    *result = piNoErr;
-    if (selector != filterSelectorStart || record == nullptr)
-        return;
-    const PIUCall call(record->sSPBasic, record->plugInRef);
-    *result = static_cast<int16_t>(PIUGuarded([&] { return int32_t {OnStart(record)}; }));
+    PIUFilterMain(selector, record, result, OnStart);
 }

@@ -5,7 +5,7 @@
 // and reports an error.
 #include "ImageDataAnswers.h"
 #include "PIUGetInfo.h"
-#include "PIUGuard.h"
+#include "PIUFilterMain.h"
 
 namespace {
 
@@ -42,8 +42,5 @@ PIErr Answer(PIFilterRecord* record)
 extern "C" __attribute__((visibility("default"))) void PluginMain(
     int16_t selector, PIFilterRecord* record, intptr_t*, int16_t* result)
 {
-    if (selector != filterSelectorStart || record == nullptr || result == nullptr)
-        return;
-    const PIUCall call(record->sSPBasic, record->plugInRef);
-    *result = static_cast<int16_t>(PIUGuarded([&] { return int32_t {Answer(record)}; }));
+    PIUFilterMain(selector, record, result, Answer);
 }

@@ -15,8 +15,7 @@ started=$(now)
 mkdir -p build/demo
 echo "Building dozerid and the plug-ins (release build; the first one takes a few minutes)"
 build_started=$(now)
-if ! { cmake --preset release && cmake --build --preset release --target dozerid DozudarEngine \
-  SharpenerModule PaletteModule ProcessorPlugin HistogramReader HistogramCurves ImageDataReader; } \
+if ! { cmake --preset release && cmake --build --preset release --target dozerid plugins; } \
   >"$log" 2>&1; then
   tail -n 40 "$log" >&2
   echo "demo: the build failed; the whole log is in $log" >&2
