@@ -240,7 +240,7 @@ int RunList(const CommandLine& line)
     const ActionDescriptor request = ListRequest();
     std::unique_ptr<ActionDescriptor> listing;
     const PIErr code
-        = session.host.Play(session.EventID(kEngineEvent), &request, plugInDialogDontDisplay, &listing);
+        = session.host.Play(session.EventID(vireo::kEngineEvent), &request, plugInDialogDontDisplay, &listing);
     if (code != piNoErr || listing == nullptr) {
         std::cerr << "dozerid: the effects engine could not list its effects (code " << code << ")\n";
         return 1;

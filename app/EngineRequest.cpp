@@ -78,10 +78,10 @@ ActionDescriptor ApplyRequest(const CommandLine& line)
     platform::ActionList list;
     if (named) {
         ActionDescriptor entry;
-        entry.Put(FourCharCode("VRMd"), module);
-        entry.Put(FourCharCode("VRSt"), set);
-        entry.Put(FourCharCode("VRAc"), effect);
-        list.values.push_back(platform::ObjectValue {FourCharCode("VRA "), entry});
+        entry.Put(vireo::kModule, module);
+        entry.Put(vireo::kSet, set);
+        entry.Put(vireo::kEffect, effect);
+        list.values.push_back(platform::ObjectValue {vireo::kActionClass, entry});
     }
     if (line.dialog) {
         // As the host plays a module's command: the dialog chooses everything, an effect
@@ -92,44 +92,44 @@ ActionDescriptor ApplyRequest(const CommandLine& line)
                 "out --batch, --resize, --mask and --merge");
         ActionDescriptor descriptor;
         if (named) {
-            descriptor.Put(FourCharCode("VRAL"), platform::Boxed<platform::ActionList>(list));
+            descriptor.Put(vireo::kActionList, platform::Boxed<platform::ActionList>(list));
         } else {
             // Nothing named: the dialog opens on the user's last choice, not on the module
             // whose command starts it.
             ActionDescriptor lastChoice;
-            lastChoice.Put(FourCharCode("VRDf"), true);
-            descriptor.Put(FourCharCode("VRCL"), platform::ObjectValue {FourCharCode("null"), lastChoice});
+            lastChoice.Put(vireo::kLastChoice, true);
+            descriptor.Put(vireo::kCommandLine, platform::ObjectValue {FourCharCode("null"), lastChoice});
         }
         return descriptor;
     }
     ActionDescriptor request;
     if (!batch.empty())
-        request.Put(FourCharCode("VRBs"), batch);
+        request.Put(vireo::kBatchSet, batch);
     if (!named && batch.empty())
-        request.Put(FourCharCode("VRDf"), true);
+        request.Put(vireo::kLastChoice, true);
     if (!line.Value("--resize").empty())
-        request.Put(FourCharCode("VRSz"),
-            platform::ObjectValue {FourCharCode("null"), SizeRequest(line.Value("--resize"))});
+        request.Put(
+            vireo::kSize, platform::ObjectValue {FourCharCode("null"), SizeRequest(line.Value("--resize"))});
     if (mask != 0 && !merge)
-        request.Put(FourCharCode("VRMm"), int32_t {mask});
+        request.Put(vireo::kMaskMode, int32_t {mask});
 
     ActionDescriptor descriptor;
-    descriptor.Put(FourCharCode("VRAL"), platform::Boxed<platform::ActionList>(list));
-    descriptor.Put(FourCharCode("VRFl"), merge);
+    descriptor.Put(vireo::kActionList, platform::Boxed<platform::ActionList>(list));
+    descriptor.Put(vireo::kMergeResults, merge);
     if (merge) {
-        descriptor.Put(FourCharCode("VRCM"), mask != 0);
-        descriptor.Put(FourCharCode("VRHE"), mask == 2);
+        descriptor.Put(vireo::kCreateMask, mask != 0);
+        descriptor.Put(vireo::kHideEffect, mask == 2);
     }
-    descriptor.Put(FourCharCode("VRCL"), platform::ObjectValue {FourCharCode("null"), request});
+    descriptor.Put(vireo::kCommandLine, platform::ObjectValue {FourCharCode("null"), request});
     return descriptor;
 }
 
 ActionDescriptor ListRequest()
 {
     ActionDescriptor request;
-    request.Put(FourCharCode("VRLs"), true);
+    request.Put(vireo::kListRegistry, true);
     ActionDescriptor descriptor;
-    descriptor.Put(FourCharCode("VRAL"), platform::Boxed<platform::ActionList>(platform::ActionList {}));
-    descriptor.Put(FourCharCode("VRCL"), platform::ObjectValue {FourCharCode("null"), request});
+    descriptor.Put(vireo::kActionList, platform::Boxed<platform::ActionList>(platform::ActionList {}));
+    descriptor.Put(vireo::kCommandLine, platform::ObjectValue {FourCharCode("null"), request});
     return descriptor;
 }

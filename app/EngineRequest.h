@@ -5,10 +5,7 @@
 
 #include "ActionValues.h"
 #include "CommandLine.h"
-
-// The engine's event and the key of a command-line request (see the engine's
-// CommandLineRequest).
-constexpr const char* kEngineEvent = "Norvane Norvane Dozerid";
+#include "EngineKeys.h"
 
 // With --dialog, only the effect to preselect (when one is named). Throws UsageError for
 // options that do not fit together or cannot be read.

@@ -1,5 +1,6 @@
 #include "FailureText.h"
 
+#include "EngineKeys.h"
 #include "Terminology.h"
 
 namespace {
@@ -19,14 +20,16 @@ constexpr CodeMeaning kMeanings[] = {
     // The effects engine's own codes.
     {1, "no effect module is available"},
     {-30950, "it needs a display"},
-    {static_cast<PIErr>(platform::FourCharCode("Parm") & 0xFFFF), "an effect it names is not available for this image"},
+    {static_cast<PIErr>(platform::FourCharCode("Parm") & 0xFFFF),
+        "an effect it names is not available for this image"},
 };
 
 } // namespace
 
 std::string FailureText(PIErr code, const platform::ActionDescriptor* result)
 {
-    const std::string* message = result != nullptr ? result->Get<std::string>(platform::FourCharCode("Msge")) : nullptr;
+    const std::string* message
+        = result != nullptr ? result->Get<std::string>(platform::FourCharCode("Msge")) : nullptr;
     if (message != nullptr && !message->empty())
         return *message;
     for (const CodeMeaning& meaning : kMeanings) {
@@ -38,6 +41,6 @@ std::string FailureText(PIErr code, const platform::ActionDescriptor* result)
 
 bool UserCancelled(PIErr code, const platform::ActionDescriptor* result)
 {
-    const bool* cancelled = result != nullptr ? result->Get<bool>(platform::FourCharCode("VRCn")) : nullptr;
+    const bool* cancelled = result != nullptr ? result->Get<bool>(vireo::kUserCancelled) : nullptr;
     return code == piUserCanceledErr && cancelled != nullptr && *cancelled;
 }

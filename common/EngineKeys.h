@@ -1,10 +1,14 @@
-// The codes of the engine's own descriptors, beside the platform's terms (PITerms.h): declared
-// once for the engine and the module plug-ins that start it.
+// The engine's event and the codes of its own descriptors, beside the platform's terms
+// (PITerms.h): declared once for the engine, the module plug-ins that start it and the dozerid
+// program that plays it.
 #pragma once
 
 #include "PISDK.h"
 
 namespace vireo {
+
+// The event the engine plug-in answers.
+constexpr const char* kEngineEvent = "Norvane Norvane Dozerid";
 
 // A run's recorded parameters: the batch, a list of entries of class kActionClass naming a
 // module, set and effect, and the run options.

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr const char* kEngineEvent = "Norvane Norvane Dozerid";
 constexpr PIErr kCancelled = piUserCanceledErr;
 
 PROCESSMODULEDATA Record()
@@ -30,7 +29,7 @@ void GetModuleName(SPPluginRef plugin, char* buffer, int size)
 
 PIErr PlayEngine(PIActionDescriptor descriptor, PIDialogPlayOptions options, PIUDescriptor* result)
 {
-    return sPSActionControl->Play(result->Out(), PIUTypeID(kEngineEvent), descriptor, options);
+    return sPSActionControl->Play(result->Out(), PIUTypeID(vireo::kEngineEvent), descriptor, options);
 }
 
 // The host's About command: the engine shows the module's pictures.
