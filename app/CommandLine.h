@@ -12,10 +12,10 @@ struct UsageError : std::runtime_error {
 };
 
 struct CommandLine {
-    std::string command; // first operand: plugins, info, play, replay, help
+    std::string command; // first operand: a subcommand of the table in SubcommandTable.cpp
     std::vector<std::string> operands; // the rest, in order
     std::map<std::string, std::string> values; // --plugins DIR, -o OUT, ...
-    std::set<std::string> flags; // --merge, --layers
+    std::set<std::string> flags; // --merge, --layers, --overwrite
     bool help = false;
     bool dialog = false;
 

@@ -1,11 +1,9 @@
-// The dozerid subcommands. Each returns the process's exit code: 0 on success, 1 when
-// the work failed (the reason on stderr), 2 for a bad command line, kExitCancelled when the
-// user cancelled a dialog and nothing failed.
+// The dozerid subcommands, run from the table in SubcommandTable.cpp. Each returns the
+// process's exit code: 0 on success, 1 when the work failed (the reason on stderr), 2 for a bad
+// command line, kExitCancelled when the user cancelled a dialog and nothing failed.
 #pragma once
 
 #include "CommandLine.h"
-
-#include <string>
 
 constexpr int kExitCancelled = 3;
 
@@ -15,6 +13,3 @@ int RunPlay(const CommandLine& line);
 int RunReplay(const CommandLine& line);
 int RunList(const CommandLine& line);
 int RunApply(const CommandLine& line);
-
-// The help text of a subcommand, or of the program for an empty or unknown name.
-std::string HelpText(const std::string& command);

@@ -212,11 +212,15 @@ TEST_F(DozeridTest, TwoDashesEndTheOptions)
 
 TEST_F(DozeridTest, EveryCommandHasHelp)
 {
-    for (const char* command : {"plugins", "info", "play", "replay"}) {
+    const Outcome overview = Dozerid("--help");
+    EXPECT_EQ(overview.status, 0);
+    for (const char* command : {"plugins", "info", "play", "replay", "list", "apply"}) {
         const Outcome run = Dozerid(std::string(command) + " --help");
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(Contains(run.output, std::string("usage: dozerid ") + command)) << run.output;
+        EXPECT_TRUE(Contains(overview.output, std::string("\n  ") + command + " ")) << overview.output;
     }
+    EXPECT_TRUE(Contains(overview.output, "\n  help [COMMAND] ")) << overview.output;
 }
 
 } // namespace
