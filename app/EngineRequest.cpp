@@ -1,6 +1,7 @@
 #include "EngineRequest.h"
 
 #include "EchoedText.h"
+#include "PITerms.h"
 #include "Terminology.h"
 
 #include <cmath>
@@ -19,9 +20,9 @@ ActionDescriptor SizeRequest(const std::string& spec)
     std::string item;
     while (std::getline(items, item, ',')) {
         std::string text = item;
-        uint32_t side = FourCharCode("Wdth");
+        uint32_t side = keyWidth;
         if (text.starts_with("w=") || text.starts_with("h=")) {
-            side = text[0] == 'h' ? FourCharCode("Hght") : FourCharCode("Wdth");
+            side = text[0] == 'h' ? keyHeight : keyWidth;
             text = text.substr(2);
         }
         std::size_t used = 0;
@@ -34,13 +35,13 @@ ActionDescriptor SizeRequest(const std::string& spec)
         if (used == 0 || !std::isfinite(value) || value <= 0)
             throw UsageError("--resize: \"" + EchoedText(item) + "\" is not a positive size");
         if (unit == "px")
-            size.Put(side, platform::UnitFloat {FourCharCode("#Pxl"), value});
+            size.Put(side, platform::UnitFloat {unitPixels, value});
         else if (unit == "pt")
-            size.Put(side, platform::UnitFloat {FourCharCode("#Rlt"), value});
+            size.Put(side, platform::UnitFloat {unitDistance, value});
         else if (unit == "in")
-            size.Put(side, platform::UnitFloat {FourCharCode("#Rlt"), value * 72});
+            size.Put(side, platform::UnitFloat {unitDistance, value * 72});
         else if (unit == "ppi" && text == item)
-            size.Put(FourCharCode("Rslt"), platform::UnitFloat {FourCharCode("#Rsl"), value});
+            size.Put(keyResolution, platform::UnitFloat {unitDensity, value});
         else
             throw UsageError("--resize: \"" + EchoedText(item)
                 + "\" needs a unit: px, pt, in (width, or h= for height) or ppi");
@@ -98,7 +99,7 @@ ActionDescriptor ApplyRequest(const CommandLine& line)
             // whose command starts it.
             ActionDescriptor lastChoice;
             lastChoice.Put(vireo::kLastChoice, true);
-            descriptor.Put(vireo::kCommandLine, platform::ObjectValue {FourCharCode("null"), lastChoice});
+            descriptor.Put(vireo::kCommandLine, platform::ObjectValue {typeNull, lastChoice});
         }
         return descriptor;
     }
@@ -108,8 +109,7 @@ ActionDescriptor ApplyRequest(const CommandLine& line)
     if (!named && batch.empty())
         request.Put(vireo::kLastChoice, true);
     if (!line.Value("--resize").empty())
-        request.Put(
-            vireo::kSize, platform::ObjectValue {FourCharCode("null"), SizeRequest(line.Value("--resize"))});
+        request.Put(vireo::kSize, platform::ObjectValue {typeNull, SizeRequest(line.Value("--resize"))});
     if (mask != 0 && !merge)
         request.Put(vireo::kMaskMode, int32_t {mask});
 
@@ -120,7 +120,7 @@ ActionDescriptor ApplyRequest(const CommandLine& line)
         descriptor.Put(vireo::kCreateMask, mask != 0);
         descriptor.Put(vireo::kHideEffect, mask == 2);
     }
-    descriptor.Put(vireo::kCommandLine, platform::ObjectValue {FourCharCode("null"), request});
+    descriptor.Put(vireo::kCommandLine, platform::ObjectValue {typeNull, request});
     return descriptor;
 }
 
@@ -130,6 +130,6 @@ ActionDescriptor ListRequest()
     request.Put(vireo::kListRegistry, true);
     ActionDescriptor descriptor;
     descriptor.Put(vireo::kActionList, platform::Boxed<platform::ActionList>(platform::ActionList {}));
-    descriptor.Put(vireo::kCommandLine, platform::ObjectValue {FourCharCode("null"), request});
+    descriptor.Put(vireo::kCommandLine, platform::ObjectValue {typeNull, request});
     return descriptor;
 }

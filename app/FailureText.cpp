@@ -1,6 +1,7 @@
 #include "FailureText.h"
 
 #include "EngineKeys.h"
+#include "PITerms.h"
 #include "Terminology.h"
 
 namespace {
@@ -28,8 +29,7 @@ constexpr CodeMeaning kMeanings[] = {
 
 std::string FailureText(PIErr code, const platform::ActionDescriptor* result)
 {
-    const std::string* message
-        = result != nullptr ? result->Get<std::string>(platform::FourCharCode("Msge")) : nullptr;
+    const std::string* message = result != nullptr ? result->Get<std::string>(keyMessage) : nullptr;
     if (message != nullptr && !message->empty())
         return *message;
     for (const CodeMeaning& meaning : kMeanings) {

@@ -4,6 +4,7 @@
 #include "EchoedText.h"
 #include "FailureText.h"
 #include "ImageFile.h"
+#include "PITerms.h"
 #include "ParallelApply.h"
 #include "Properties.h"
 #include "RecordedActions.h"
@@ -118,27 +119,26 @@ int RunInfo(const CommandLine& line)
     const Document& document = session.OpenHeader(line.operands[0]);
 
     // Read the facts as a plug-in would: through the document's properties.
-    const ActionReference reference {
-        {IdentifierElement(FourCharCode("Dcmn"), static_cast<uint32_t>(document.id))}};
+    const ActionReference reference {{IdentifierElement(classDocument, static_cast<uint32_t>(document.id))}};
     const ActionDescriptor facts = ReadReference(session.host, reference);
-    const double resolution = facts.Get<UnitFloat>(FourCharCode("Rslt"))->value;
-    const double width = facts.Get<UnitFloat>(FourCharCode("Wdth"))->value;
-    const double height = facts.Get<UnitFloat>(FourCharCode("Hght"))->value;
+    const double resolution = facts.Get<UnitFloat>(keyResolution)->value;
+    const double width = facts.Get<UnitFloat>(keyWidth)->value;
+    const double height = facts.Get<UnitFloat>(keyHeight)->value;
     const std::string exif = PropertyText(facts, "EXIF");
     const int pieces = exif.empty() ? 0 : static_cast<int>(std::count(exif.begin(), exif.end(), '\r')) + 1;
 
     std::cout << "File:        " << PropertyText(facts, "Ttl ") << " (" << PropertyText(facts, "Fmt ")
               << ")\n"
               << "Mode:        " << ColorModeName(document.content.mode) << "\n"
-              << "Depth:       " << *facts.Get<int32_t>(FourCharCode("Dpth")) << " bits per channel\n"
+              << "Depth:       " << *facts.Get<int32_t>(keyDepth) << " bits per channel\n"
               << "Size:        " << document.content.width << " x " << document.content.height << " pixels, "
               << width << " x " << height << " points\n"
               << "Resolution:  " << resolution << " pixels per inch\n"
               << "Profile:     " << *facts.Get<std::string>(StringIDToTypeID("profile")) << "\n"
               << "EXIF:        " << pieces << " tags, camera data " << (HasCameraTags(exif) ? "yes" : "no")
               << "\n"
-              << "Layers:      " << *facts.Get<int32_t>(FourCharCode("NmbL")) << "\n"
-              << "Channels:    " << *facts.Get<int32_t>(FourCharCode("NmbO")) << "\n";
+              << "Layers:      " << *facts.Get<int32_t>(keyNumberOfLayers) << "\n"
+              << "Channels:    " << *facts.Get<int32_t>(keyNumberOfChannels) << "\n";
     return 0;
 }
 

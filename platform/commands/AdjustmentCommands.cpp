@@ -5,6 +5,7 @@
 #include "ColorFunctions.h"
 #include "CommandSupport.h"
 #include "Commands.h"
+#include "PITerms.h"
 #include "PixelCommands.h"
 #include "ToneCurve.h"
 #include "ToneFunctions.h"
@@ -16,27 +17,13 @@
 namespace platform {
 namespace {
 
-constexpr uint32_t kAdjustment = FourCharCode("Adjs");
 constexpr uint32_t kChannel = FourCharCode("Chnl");
-constexpr uint32_t kCurve = FourCharCode("Crv ");
-constexpr uint32_t kHorizontal = FourCharCode("Hrzn");
-constexpr uint32_t kVertical = FourCharCode("Vrtc");
-constexpr uint32_t kInput = FourCharCode("Inpt");
-constexpr uint32_t kOutput = FourCharCode("Otpt");
-constexpr uint32_t kGamma = FourCharCode("Gmm ");
-constexpr uint32_t kColorize = FourCharCode("Clrz");
 constexpr uint32_t kHue = FourCharCode("H   ");
 constexpr uint32_t kSaturation = FourCharCode("Strt");
-constexpr uint32_t kLightness = FourCharCode("Lght");
 constexpr uint32_t kRed = FourCharCode("Rd  ");
 constexpr uint32_t kGreen = FourCharCode("Grn ");
 constexpr uint32_t kBlue = FourCharCode("Bl  ");
 constexpr uint32_t kGray = FourCharCode("Gry ");
-constexpr uint32_t kConstant = FourCharCode("Cnst");
-constexpr uint32_t kMonochromatic = FourCharCode("Mnch");
-constexpr uint32_t kBrightness = FourCharCode("Brgh");
-constexpr uint32_t kContrast = FourCharCode("Cntr");
-constexpr uint32_t kPercent = FourCharCode("#Prc");
 
 // ---- per-channel tone mappings with a composite one after them (Curves, Levels) ----
 
@@ -55,8 +42,8 @@ public:
     {
         const int channel = NamedChannel(entry);
         std::optional<ToneMapping>& slot = channel == kComposite ? composite
-            : channel == kGrayChannel                             ? gray
-                                                                  : colors[channel];
+            : channel == kGrayChannel                            ? gray
+                                                                 : colors[channel];
         if (slot)
             throw CommandError(
                 piParamErr, "the channel \"" + IdentifierText(ChannelCode(entry)) + "\" is adjusted twice");
@@ -73,7 +60,8 @@ public:
         if (rgb) {
             std::vector<ToneMapping> combined;
             for (const std::optional<ToneMapping>& channel : colors)
-                combined.push_back([own = channel ? *channel : identity, after](double v) { return after(own(v)); });
+                combined.push_back(
+                    [own = channel ? *channel : identity, after](double v) { return after(own(v)); });
             return combined;
         }
         const ToneMapping own = gray ? *gray : identity;
@@ -108,7 +96,7 @@ private:
     int NamedChannel(const ActionDescriptor& entry) const
     {
         const uint32_t code = ChannelCode(entry);
-        if (code == FourCharCode("Cmps"))
+        if (code == enumComposite)
             return kComposite;
         const uint32_t order[] = {kRed, kGreen, kBlue};
         for (int c = 0; c < 3; ++c) {
@@ -120,7 +108,8 @@ private:
         throw CommandError(piParamErr,
             "\"" + IdentifierText(code) + "\" is not a channel of "
                 + (rgb ? "an RGB document; the channels are Cmps, Rd, Grn and Bl"
-                       : "a Grayscale document; the channels are Cmps, Gry, and Rd, Grn, Bl as on a gray colour"));
+                       : "a Grayscale document; the channels are Cmps, Gry, and Rd, Grn, Bl as on a gray "
+                         "colour"));
     }
 
     bool rgb;
@@ -131,7 +120,7 @@ private:
 
 std::vector<const ActionDescriptor*> Adjustments(const ActionDescriptor& parameters)
 {
-    std::vector<const ActionDescriptor*> entries = ObjectList(parameters, kAdjustment);
+    std::vector<const ActionDescriptor*> entries = ObjectList(parameters, keyAdjustment);
     if (entries.empty())
         throw CommandError(piParamErr, "the list \"Adjs\" holds no adjustment");
     return entries;
@@ -143,8 +132,9 @@ void Curves(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions,
     ChannelMappings mappings(target);
     for (const ActionDescriptor* entry : Adjustments(parameters)) {
         std::vector<CurvePoint> points;
-        for (const ActionDescriptor* point : ObjectList(*entry, kCurve))
-            points.push_back({NumberIn(*point, kHorizontal, 0, 255), NumberIn(*point, kVertical, 0, 255)});
+        for (const ActionDescriptor* point : ObjectList(*entry, keyCurve))
+            points.push_back(
+                {NumberIn(*point, keyHorizontal, 0, 255), NumberIn(*point, keyVertical, 0, 255)});
         try {
             const ToneCurve curve(std::move(points));
             mappings.Set(*entry, [curve](double v) { return curve(v); });
@@ -176,15 +166,15 @@ void Levels(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions,
     ChannelMappings mappings(target);
     for (const ActionDescriptor* entry : Adjustments(parameters)) {
         LevelsMapping levels;
-        const auto [inputBlack, inputWhite] = LevelPair(*entry, kInput);
+        const auto [inputBlack, inputWhite] = LevelPair(*entry, keyInput);
         if (inputBlack >= inputWhite)
             throw CommandError(piParamErr,
                 "the input black level (" + std::to_string(inputBlack)
                     + ") must be below the input white level (" + std::to_string(inputWhite) + ")");
-        std::tie(levels.outputBlack, levels.outputWhite) = LevelPair(*entry, kOutput);
+        std::tie(levels.outputBlack, levels.outputWhite) = LevelPair(*entry, keyOutput);
         levels.inputBlack = inputBlack;
         levels.inputWhite = inputWhite;
-        levels.gamma = entry->Has(kGamma) ? NumberIn(*entry, kGamma, 0.1, 9.99) : 1.0;
+        levels.gamma = entry->Has(keyGamma) ? NumberIn(*entry, keyGamma, 0.1, 9.99) : 1.0;
         mappings.Set(*entry, levels);
     }
     ChangeLayerPixels(host, target, "Levels",
@@ -195,14 +185,14 @@ void HueSaturationCommand(
     Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
     HueSaturation adjustment;
-    adjustment.colorize = OptionalFlag(parameters, kColorize, false);
+    adjustment.colorize = OptionalFlag(parameters, keyColorize, false);
     const std::vector<const ActionDescriptor*> entries = Adjustments(parameters);
     if (entries.size() != 1)
         throw CommandError(piParamErr, "\"Adjs\" must hold one adjustment, the master one");
     const ActionDescriptor& master = *entries.front();
     adjustment.hue = IntegerIn(master, kHue, -180, 180);
     adjustment.saturation = IntegerIn(master, kSaturation, adjustment.colorize ? 0 : -100, 100);
-    adjustment.lightness = IntegerIn(master, kLightness, -100, 100);
+    adjustment.lightness = IntegerIn(master, keyLightness, -100, 100);
     ChangeLayerPixels(host, TargetForPixels(host, parameters), "Hue/Saturation",
         [adjustment](const LayerPixels& layer) { return MapColors(layer, adjustment); });
 }
@@ -219,8 +209,8 @@ void ReadMix(const ActionDescriptor& parameters, uint32_t outputKey, const std::
 {
     const ActionDescriptor& mix = *Required<ObjectValue>(parameters, outputKey).descriptor;
     for (std::size_t j = 0; j < sources.size(); ++j)
-        weights[j] = mix.Has(sources[j]) ? UnitValueIn(mix, sources[j], kPercent, -200, 200) : 0.0;
-    constant = mix.Has(kConstant) ? UnitValueIn(mix, kConstant, kPercent, -200, 200) : 0.0;
+        weights[j] = mix.Has(sources[j]) ? UnitValueIn(mix, sources[j], unitPercent, -200, 200) : 0.0;
+    constant = mix.Has(keyConstant) ? UnitValueIn(mix, keyConstant, unitPercent, -200, 200) : 0.0;
 }
 
 void ChannelMixer(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
@@ -230,7 +220,7 @@ void ChannelMixer(Host& host, const ActionDescriptor& parameters, PIDialogPlayOp
     if (!IsRgb(target)) {
         // A gray is an RGB colour of equal parts: every source weighs the gray, and the
         // outputs of red, green and blue go back to gray by their luma.
-        if (OptionalFlag(parameters, kMonochromatic, false) || parameters.Has(kGray)) {
+        if (OptionalFlag(parameters, keyMonochromatic, false) || parameters.Has(kGray)) {
             double weights[4] = {};
             ReadMix(parameters, kGray, {kGray, kRed, kGreen, kBlue}, weights, mixing.constants[0]);
             mixing.weights[0][0] = weights[0] + weights[1] + weights[2] + weights[3];
@@ -245,7 +235,7 @@ void ChannelMixer(Host& host, const ActionDescriptor& parameters, PIDialogPlayOp
                 mixing.constants[0] += kLumaWeights[i] * constant;
             }
         }
-    } else if (OptionalFlag(parameters, kMonochromatic, false)) {
+    } else if (OptionalFlag(parameters, keyMonochromatic, false)) {
         ReadMix(parameters, kGray, {kRed, kGreen, kBlue}, mixing.weights[0], mixing.constants[0]);
         for (int i = 1; i < 3; ++i) {
             std::copy_n(mixing.weights[0], 3, mixing.weights[i]);
@@ -272,8 +262,8 @@ void BrightnessContrast(
     Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
     BrightnessContrastMapping mapping;
-    mapping.brightness = IntegerIn(parameters, kBrightness, -150, 150);
-    mapping.contrast = IntegerIn(parameters, kContrast, -50, 100);
+    mapping.brightness = IntegerIn(parameters, keyBrightness, -150, 150);
+    mapping.contrast = IntegerIn(parameters, keyContrast, -50, 100);
     mapping.legacy = OptionalFlag(parameters, StringIDToTypeID("useLegacy"), false);
     ChangeLayerPixels(
         host, TargetForPixels(host, parameters), "Brightness/Contrast", [mapping](const LayerPixels& layer) {
@@ -285,13 +275,13 @@ void BrightnessContrast(
 
 void AddAdjustmentCommands(Host& host)
 {
-    host.AddCommand(FourCharCode("Crvs"), Curves);
-    host.AddCommand(FourCharCode("Lvls"), Levels);
-    host.AddCommand(FourCharCode("HStr"), HueSaturationCommand);
-    host.AddCommand(FourCharCode("Dsat"), DesaturateCommand);
-    host.AddCommand(FourCharCode("ChnM"), ChannelMixer);
-    host.AddCommand(FourCharCode("Invr"), InvertCommand);
-    host.AddCommand(FourCharCode("BrgC"), BrightnessContrast);
+    host.AddCommand(eventCurves, Curves);
+    host.AddCommand(eventLevels, Levels);
+    host.AddCommand(eventHueSaturation, HueSaturationCommand);
+    host.AddCommand(eventDesaturate, DesaturateCommand);
+    host.AddCommand(eventChannelMixer, ChannelMixer);
+    host.AddCommand(eventInvert, InvertCommand);
+    host.AddCommand(eventBrightness, BrightnessContrast);
 }
 
 } // namespace platform

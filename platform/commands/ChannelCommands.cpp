@@ -1,5 +1,6 @@
 // Alpha channels and layer masks: make an alpha channel, add a mask to the target layer,
 // delete an alpha channel.
+#include "PITerms.h"
 #include "Properties.h"
 #include "RasterEdits.h"
 #include "StructureCommands.h"
@@ -10,15 +11,12 @@
 namespace platform {
 namespace {
 
-constexpr uint32_t kChannel = FourCharCode("Chnl");
-
 // The position in content.channels of the alpha channel the element names.
 int ResolveAlphaChannel(const Document& document, const ReferenceElement& element)
 {
     const DocumentContent& content = document.content;
-    const bool ordinalTarget = element.form == formEnumerated
-        && element.enumerated.type == FourCharCode("Ordn")
-        && element.enumerated.value == FourCharCode("Trgt");
+    const bool ordinalTarget = element.form == formEnumerated && element.enumerated.type == typeOrdinal
+        && element.enumerated.value == enumTarget;
     if (ordinalTarget) {
         if (content.targetChannel < 0 || content.targetChannel >= static_cast<int>(content.channels.size()))
             throw CommandError(
@@ -39,8 +37,8 @@ int ResolveAlphaChannel(const Document& document, const ReferenceElement& elemen
 // The mask a layer mask starts with.
 Raster StartingMask(const DocumentContent& content, uint32_t how)
 {
-    const bool reveal = how == FourCharCode("RvlA") || how == FourCharCode("RvlS");
-    const bool fromSelection = how == FourCharCode("RvlS") || how == FourCharCode("HdSl");
+    const bool reveal = how == enumRevealAll || how == enumRevealSelection;
+    const bool fromSelection = how == enumRevealSelection || how == enumHideSelection;
     if (!fromSelection || !content.selection)
         return Raster(content.width, content.height, 1, reveal ? 1.0f : 0.0f);
     Raster mask = *content.selection;
@@ -57,17 +55,16 @@ Raster StartingMask(const DocumentContent& content, uint32_t how)
 void MakeAlphaChannel(Host& host, const ActionDescriptor& parameters)
 {
     Document& document = ReferencedDocument(host, TargetReference(parameters));
-    const ActionDescriptor& settings
-        = *RequiredObject(parameters, FourCharCode("Nw  "), {kChannel}).descriptor;
+    const ActionDescriptor& settings = *RequiredObject(parameters, keyNew, {classChannel}).descriptor;
     // How the channel would be shown: checked, though the platform shows no channels.
-    EnumeratedValue(settings, FourCharCode("ClrI"), FourCharCode("MskI"),
-        {FourCharCode("MskA"), FourCharCode("SlcA")}, FourCharCode("MskA"));
-    if (settings.Has(FourCharCode("Clr ")))
-        ReadRGBColor(*RequiredObject(settings, FourCharCode("Clr "), {FourCharCode("RGBC")}).descriptor);
-    if (const int32_t* opacity = OptionalTyped<int32_t>(settings, FourCharCode("Opct")))
+    EnumeratedValue(settings, keyColorIndicates, typeMaskIndicator, {enumMaskedAreas, enumSelectedAreas},
+        enumMaskedAreas);
+    if (settings.Has(keyColor))
+        ReadRGBColor(*RequiredObject(settings, keyColor, {classRGBColor}).descriptor);
+    if (const int32_t* opacity = OptionalTyped<int32_t>(settings, keyOpacity))
         Check(*opacity >= 0 && *opacity <= 100,
             "the channel opacity must lie between 0 and 100, not " + std::to_string(*opacity));
-    const std::string* name = OptionalTyped<std::string>(settings, FourCharCode("Nm  "));
+    const std::string* name = OptionalTyped<std::string>(settings, keyName);
     RequireWorkableDocument(document, "New Channel");
 
     ChangeDocument(host, document, "New Channel", [&](DocumentContent& content) {
@@ -84,15 +81,14 @@ void MakeAlphaChannel(Host& host, const ActionDescriptor& parameters)
 
 void MakeLayerMask(Host& host, const ActionDescriptor& parameters)
 {
-    const ClassValue& kind = Required<ClassValue>(parameters, FourCharCode("Nw  "));
-    Check(kind.classID == kChannel, "a layer mask is made with \"Nw  \" = the class Chnl");
-    const ActionReference& at = Required<ActionReference>(parameters, FourCharCode("At  "));
-    const bool atMask = !at.elements.empty() && at.elements.front().desiredClass == kChannel
-        && at.elements.front().form == formEnumerated
-        && at.elements.front().enumerated.value == FourCharCode("Msk ");
+    const ClassValue& kind = Required<ClassValue>(parameters, keyNew);
+    Check(kind.classID == classChannel, "a layer mask is made with \"Nw  \" = the class Chnl");
+    const ActionReference& at = Required<ActionReference>(parameters, keyAt);
+    const bool atMask = !at.elements.empty() && at.elements.front().desiredClass == classChannel
+        && at.elements.front().form == formEnumerated && at.elements.front().enumerated.value == enumMask;
     Check(atMask, "a layer mask is made at the channel Chnl / Msk (\"At  \")");
-    const uint32_t how = EnumeratedValue(parameters, FourCharCode("Usng"), FourCharCode("UsrM"),
-        {FourCharCode("RvlA"), FourCharCode("HdAl"), FourCharCode("RvlS"), FourCharCode("HdSl")});
+    const uint32_t how = EnumeratedValue(parameters, keyUsing, keyUserMask,
+        {enumRevealAll, enumHideAll, enumRevealSelection, enumHideSelection});
     Document& document = ReferencedDocument(host, at);
     const Layer& layer = document.content.layers.at(document.content.targetLayer);
     Check(!layer.background, "the background layer cannot have a layer mask");

@@ -1,5 +1,6 @@
 // The clipboard: copy merged, paste as a new layer, purge.
 #include "Composite.h"
+#include "PITerms.h"
 #include "Properties.h"
 #include "RasterEdits.h"
 #include "StructureCommands.h"
@@ -80,8 +81,7 @@ void CopyMerged(Host& host, const ActionDescriptor& parameters, PIDialogPlayOpti
 
 void Paste(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    EnumeratedValue(
-        parameters, FourCharCode("AntA"), FourCharCode("Annt"), {FourCharCode("Anno")}, FourCharCode("Anno"));
+    EnumeratedValue(parameters, keyAntiAlias, typeAntiAlias, {enumAntiAliasNone}, enumAntiAliasNone);
     Document& document = ReferencedDocument(host, TargetReference(parameters));
     if (!host.application.clipboard)
         throw CommandError(piNoSuchObjectErr, "the clipboard is empty: there is nothing to paste");
@@ -120,8 +120,7 @@ void Paste(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, 
 
 void Purge(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    EnumeratedValue(
-        parameters, FourCharCode("null"), FourCharCode("PrgI"), {FourCharCode("Clpb"), FourCharCode("Al  ")});
+    EnumeratedValue(parameters, keyNull, typePurgeItem, {enumClipboard, enumAll});
     host.application.clipboard.reset();
 }
 

@@ -1,4 +1,5 @@
 // Crop: cuts the document down to a rectangle of whole pixels inside the canvas.
+#include "PITerms.h"
 #include "Properties.h"
 #include "RasterEdits.h"
 #include "StructureCommands.h"
@@ -8,8 +9,6 @@
 
 namespace platform {
 namespace {
-
-constexpr uint32_t kPixels = FourCharCode("#Pxl");
 
 // A key that may be present but must be zero: the crop neither rotates nor resizes.
 void RequireZero(const ActionDescriptor& parameters, uint32_t key, uint32_t unit, const char* what)
@@ -25,19 +24,18 @@ void RequireZero(const ActionDescriptor& parameters, uint32_t key, uint32_t unit
 void CropDocument(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
     Document& document = ReferencedDocument(host, TargetReference(parameters));
-    const ActionDescriptor& rectangle
-        = *RequiredObject(parameters, FourCharCode("T   "), {FourCharCode("Rctn")}).descriptor;
+    const ActionDescriptor& rectangle = *RequiredObject(parameters, keyTo, {classRectangle}).descriptor;
     const auto edge = [&rectangle](const char(&key)[5]) {
-        return UnitValue(Required<UnitFloat>(rectangle, FourCharCode(key)), FourCharCode(key), {kPixels});
+        return UnitValue(Required<UnitFloat>(rectangle, FourCharCode(key)), FourCharCode(key), {unitPixels});
     };
     const double top = edge("Top ");
     const double left = edge("Left");
     const double bottom = edge("Btom");
     const double right = edge("Rght");
-    RequireZero(parameters, FourCharCode("Angl"), FourCharCode("#Ang"), "rotate");
-    RequireZero(parameters, FourCharCode("Wdth"), kPixels, "resize");
-    RequireZero(parameters, FourCharCode("Hght"), kPixels, "resize");
-    RequireZero(parameters, FourCharCode("Rslt"), FourCharCode("#Rsl"), "change the resolution");
+    RequireZero(parameters, keyAngle, unitAngle, "rotate");
+    RequireZero(parameters, keyWidth, unitPixels, "resize");
+    RequireZero(parameters, keyHeight, unitPixels, "resize");
+    RequireZero(parameters, keyResolution, unitDensity, "change the resolution");
     RequireWorkableDocument(document, "Crop");
 
     const DocumentContent& content = document.content;

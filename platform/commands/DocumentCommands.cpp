@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "Composite.h"
 #include "Host.h"
+#include "PITerms.h"
 #include "Properties.h"
 #include "StructureCommands.h"
 #include "StructureSupport.h"
@@ -12,22 +13,16 @@ namespace platform {
 
 namespace {
 
-constexpr uint32_t kName = FourCharCode("Nm  ");
-constexpr uint32_t kDocumentID = FourCharCode("DocI");
-constexpr uint32_t kDocument = FourCharCode("Dcmn");
-constexpr uint32_t kLayer = FourCharCode("Lyr ");
-constexpr uint32_t kSnapshot = FourCharCode("SnpS");
-
 void Select(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    const ReferenceElement element = TargetElement(parameters, kDocument);
-    if (element.desiredClass == kDocument) {
+    const ReferenceElement element = TargetElement(parameters, classDocument);
+    if (element.desiredClass == classDocument) {
         host.BringToFront(ResolveDocument(host, element).id);
         return;
     }
-    if (element.desiredClass == kLayer)
+    if (element.desiredClass == classLayer)
         return SelectLayer(host, parameters);
-    if (element.desiredClass == kSnapshot)
+    if (element.desiredClass == classSnapshot)
         return SelectSnapshot(host, parameters);
     if (IsToolClass(element.desiredClass))
         return SelectTool(host, parameters);
@@ -37,15 +32,15 @@ void Select(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions,
 
 void Duplicate(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor& result)
 {
-    const ReferenceElement element = TargetElement(parameters, kDocument);
-    if (element.desiredClass == kLayer)
+    const ReferenceElement element = TargetElement(parameters, classDocument);
+    if (element.desiredClass == classLayer)
         return DuplicateLayer(host, parameters);
-    if (element.desiredClass != kDocument)
+    if (element.desiredClass != classDocument)
         throw CommandError(
             piParamErr, "cannot duplicate objects of class \"" + IdentifierText(element.desiredClass) + "\"");
     const Document& source = ResolveDocument(host, element);
-    const std::string* name = OptionalTyped<std::string>(parameters, kName);
-    const bool* merged = OptionalTyped<bool>(parameters, FourCharCode("Mrgd"));
+    const std::string* name = OptionalTyped<std::string>(parameters, keyName);
+    const bool* merged = OptionalTyped<bool>(parameters, keyMerged);
     Document copy;
     copy.title = name != nullptr ? *name : source.title + " copy";
     copy.exifData = source.exifData;
@@ -54,14 +49,14 @@ void Duplicate(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptio
     copy.iptcData = source.iptcData;
     copy.content = merged != nullptr && *merged ? MergedContent(source.content) : source.content;
     const Document& added = host.AddDocument(std::move(copy), "Duplicate");
-    result.Put(kDocumentID, int32_t {added.id});
+    result.Put(keyDocumentID, int32_t {added.id});
 }
 
 void Close(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
     Document& document = ReferencedDocument(host, TargetReference(parameters));
-    const auto saving = parameters.Get<Enumerated>(FourCharCode("Svng"));
-    if (saving != nullptr && saving->value == FourCharCode("Ys  ")) {
+    const auto saving = parameters.Get<Enumerated>(keySaving);
+    if (saving != nullptr && saving->value == enumYes) {
         if (document.path.empty())
             throw CommandError(
                 piParamErr, "\"" + document.title + "\" has never been saved; save it to a file first");
@@ -75,7 +70,7 @@ void ClearHistory(Host& host, const ActionDescriptor& parameters, PIDialogPlayOp
 {
     const ActionReference target = TargetReference(parameters);
     const bool namesHistory = !target.elements.empty() && target.elements.front().form == formProperty
-        && target.elements.front().property == FourCharCode("HsSt");
+        && target.elements.front().property == keyHistoryStates;
     Check(namesHistory,
         "Cler clears a document's history: \"null\" must name the property \"HsSt\" of the document");
     Document& document = ReferencedDocument(host, target);
@@ -88,18 +83,18 @@ void ClearHistory(Host& host, const ActionDescriptor& parameters, PIDialogPlayOp
 
 void AddDocumentCommands(Host& host)
 {
-    host.AddCommand(FourCharCode("slct"), Select);
-    host.AddCommand(FourCharCode("Dplc"), Duplicate);
-    host.AddCommand(FourCharCode("Cls "), Close);
-    host.AddCommand(FourCharCode("save"), SaveDocument);
-    host.AddCommand(FourCharCode("Crop"), CropDocument);
-    host.AddCommand(FourCharCode("ImgS"), ResizeImage);
-    host.AddCommand(FourCharCode("CnvM"), ConvertMode);
+    host.AddCommand(eventSelect, Select);
+    host.AddCommand(eventDuplicate, Duplicate);
+    host.AddCommand(eventClose, Close);
+    host.AddCommand(eventSave, SaveDocument);
+    host.AddCommand(eventCrop, CropDocument);
+    host.AddCommand(eventImageSize, ResizeImage);
+    host.AddCommand(eventConvertMode, ConvertMode);
     host.AddCommand(StringIDToTypeID("convertToProfile"), ConvertToProfile);
-    host.AddCommand(FourCharCode("FltI"), FlattenImage);
-    host.AddCommand(FourCharCode("MrgV"), MergeVisible);
-    host.AddCommand(FourCharCode("Mrg2"), MergeDown);
-    host.AddCommand(FourCharCode("Cler"), ClearHistory);
+    host.AddCommand(eventFlattenImage, FlattenImage);
+    host.AddCommand(eventMergeVisible, MergeVisible);
+    host.AddCommand(eventMergeLayers, MergeDown);
+    host.AddCommand(eventClear, ClearHistory);
 }
 
 } // namespace platform

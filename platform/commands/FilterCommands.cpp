@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "Fade.h"
 #include "Filters.h"
+#include "PITerms.h"
 #include "PixelCommands.h"
 
 #include <cmath>
@@ -13,21 +14,10 @@
 namespace platform {
 namespace {
 
-constexpr uint32_t kRadius = FourCharCode("Rds ");
-constexpr uint32_t kAmount = FourCharCode("Amnt");
-constexpr uint32_t kThreshold = FourCharCode("Thsh");
-constexpr uint32_t kScale = FourCharCode("Scl ");
-constexpr uint32_t kOffset = FourCharCode("Ofst");
-constexpr uint32_t kMatrix = FourCharCode("Mtrx");
-constexpr uint32_t kOpacity = FourCharCode("Opct");
-constexpr uint32_t kMode = FourCharCode("Md  ");
-constexpr uint32_t kPixels = FourCharCode("#Pxl");
-constexpr uint32_t kPercent = FourCharCode("#Prc");
-
 // The radius of the blurring filters: the Gaussian's standard deviation.
 double BlurRadius(const ActionDescriptor& parameters)
 {
-    return UnitValueIn(parameters, kRadius, kPixels, 0.1, 250.0);
+    return UnitValueIn(parameters, keyRadius, unitPixels, 0.1, 250.0);
 }
 
 void GaussianBlur(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
@@ -46,9 +36,9 @@ void HighPass(Host& host, const ActionDescriptor& parameters, PIDialogPlayOption
 
 void UnsharpMask(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    const double amount = UnitValueIn(parameters, kAmount, kPercent, 1.0, 500.0) / 100.0;
+    const double amount = UnitValueIn(parameters, keyAmount, unitPercent, 1.0, 500.0) / 100.0;
     const double radius = BlurRadius(parameters);
-    const int threshold = IntegerIn(parameters, kThreshold, 0, 255);
+    const int threshold = IntegerIn(parameters, keyThreshold, 0, 255);
     ChangeLayerPixels(host, TargetForPixels(host, parameters), "Unsharp Mask",
         [=](const LayerPixels& layer) { return UnsharpMaskLayer(layer, amount, radius, threshold); });
 }
@@ -62,9 +52,9 @@ constexpr int32_t kLargestOffset = 9999;
 void Custom(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
     Kernel5x5 kernel;
-    kernel.scale = IntegerIn(parameters, kScale, 1, kLargestScale);
-    kernel.offset = IntegerIn(parameters, kOffset, -kLargestOffset, kLargestOffset);
-    const std::vector<int32_t> weights = IntegerList(parameters, kMatrix, kernel.weights.size());
+    kernel.scale = IntegerIn(parameters, keyScale, 1, kLargestScale);
+    kernel.offset = IntegerIn(parameters, keyOffset, -kLargestOffset, kLargestOffset);
+    const std::vector<int32_t> weights = IntegerList(parameters, keyMatrix, kernel.weights.size());
     for (std::size_t i = 0; i < weights.size(); ++i) {
         if (weights[i] < -kLargestWeight || weights[i] > kLargestWeight)
             throw CommandError(piParamErr,
@@ -78,16 +68,17 @@ void Custom(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions,
 
 void Median(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    const int radius = static_cast<int>(std::lround(UnitValueIn(parameters, kRadius, kPixels, 1.0, 100.0)));
+    const int radius
+        = static_cast<int>(std::lround(UnitValueIn(parameters, keyRadius, unitPixels, 1.0, 100.0)));
     ChangeLayerPixels(host, TargetForPixels(host, parameters), "Median",
         [radius](const LayerPixels& layer) { return MedianLayer(layer, radius); });
 }
 
 void Fade(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    const double opacity = UnitValueIn(parameters, kOpacity, kPercent, 0.0, 100.0) / 100.0;
-    const Enumerated& mode = Required<Enumerated>(parameters, kMode);
-    if (mode.type != FourCharCode("BlnM") || !IsBlendMode(mode.value))
+    const double opacity = UnitValueIn(parameters, keyOpacity, unitPercent, 0.0, 100.0) / 100.0;
+    const Enumerated& mode = Required<Enumerated>(parameters, keyMode);
+    if (mode.type != typeBlendMode || !IsBlendMode(mode.value))
         throw CommandError(piParamErr,
             "\"" + IdentifierText(mode.value) + "\" is not a blend mode; the modes are " + BlendModeNames());
     const PixelTarget target = TargetForPixels(host, parameters);
@@ -116,12 +107,12 @@ void Fade(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, A
 
 void AddFilterCommands(Host& host)
 {
-    host.AddCommand(FourCharCode("GsnB"), GaussianBlur);
-    host.AddCommand(FourCharCode("HghP"), HighPass);
-    host.AddCommand(FourCharCode("UnsM"), UnsharpMask);
-    host.AddCommand(FourCharCode("Cstm"), Custom);
-    host.AddCommand(FourCharCode("Mdn "), Median);
-    host.AddCommand(FourCharCode("Fade"), Fade);
+    host.AddCommand(eventGaussianBlur, GaussianBlur);
+    host.AddCommand(eventHighPass, HighPass);
+    host.AddCommand(eventUnsharpMask, UnsharpMask);
+    host.AddCommand(eventCustom, Custom);
+    host.AddCommand(eventMedian, Median);
+    host.AddCommand(eventFade, Fade);
 }
 
 } // namespace platform

@@ -1,4 +1,5 @@
 // ImgS (Image Size): a new resolution and, with resampling, a new pixel size.
+#include "PITerms.h"
 #include "Properties.h"
 #include "RasterEdits.h"
 #include "Resample.h"
@@ -12,12 +13,6 @@
 namespace platform {
 namespace {
 
-constexpr uint32_t kWidth = FourCharCode("Wdth");
-constexpr uint32_t kHeight = FourCharCode("Hght");
-constexpr uint32_t kResolution = FourCharCode("Rslt");
-constexpr uint32_t kPixels = FourCharCode("#Pxl");
-constexpr uint32_t kPoints = FourCharCode("#Rlt"); // 1/72 inch
-constexpr uint32_t kPercent = FourCharCode("#Prc");
 constexpr double kPointsPerInch = 72.0;
 constexpr int kMostPixels = 30000; // on a side
 constexpr double kLowestResolution = 1.0;
@@ -34,9 +29,9 @@ struct SideSize {
     // the current pixels.
     double PixelsAt(double resolution) const
     {
-        if (unit == kPixels)
+        if (unit == unitPixels)
             return value;
-        if (unit == kPoints)
+        if (unit == unitDistance)
             return value / kPointsPerInch * resolution;
         return pixels * value / 100.0;
     }
@@ -46,9 +41,9 @@ struct SideSize {
     // printed size; a size in pixels stands as it is.
     double PrintedPixels(double resolution, double newResolution) const
     {
-        if (unit == kPoints)
+        if (unit == unitDistance)
             return value / kPointsPerInch * newResolution;
-        if (unit == kPercent)
+        if (unit == unitPercent)
             return pixels / resolution * value / 100.0 * newResolution;
         return value;
     }
@@ -59,7 +54,7 @@ std::optional<SideSize> GivenSide(const ActionDescriptor& parameters, uint32_t k
     const UnitFloat* size = OptionalTyped<UnitFloat>(parameters, key);
     if (size == nullptr)
         return std::nullopt;
-    const double value = UnitValue(*size, key, {kPixels, kPoints, kPercent});
+    const double value = UnitValue(*size, key, {unitPixels, unitDistance, unitPercent});
     Check(value > 0, "the parameter \"" + IdentifierText(key) + "\" must be above 0");
     return SideSize {key, size->unit, value, pixels};
 }
@@ -107,7 +102,7 @@ NewSize KeptPixelsSize(const DocumentContent& content, const std::optional<SideS
     const std::optional<SideSize>& height, std::optional<double> resolution)
 {
     for (const auto& side : {width, height}) {
-        if (!resolution && side && side->unit != kPixels)
+        if (!resolution && side && side->unit != unitPixels)
             resolution = side->pixels / side->PrintedPixels(content.resolution, 1.0);
     }
     const double newResolution = resolution.value_or(content.resolution);
@@ -128,9 +123,9 @@ NewSize KeptPixelsSize(const DocumentContent& content, const std::optional<SideS
 
 Interpolation InterpolationOf(uint32_t value)
 {
-    if (value == FourCharCode("Nrst"))
+    if (value == enumNearestNeighbor)
         return Interpolation::Nearest;
-    if (value == FourCharCode("Blnr"))
+    if (value == enumBilinear)
         return Interpolation::Bilinear;
     return Interpolation::Bicubic;
 }
@@ -141,19 +136,18 @@ void ResizeImage(Host& host, const ActionDescriptor& parameters, PIDialogPlayOpt
 {
     Document& document = ReferencedDocument(host, TargetReference(parameters));
     const DocumentContent& content = document.content;
-    const std::optional<SideSize> width = GivenSide(parameters, kWidth, content.width);
-    const std::optional<SideSize> height = GivenSide(parameters, kHeight, content.height);
+    const std::optional<SideSize> width = GivenSide(parameters, keyWidth, content.width);
+    const std::optional<SideSize> height = GivenSide(parameters, keyHeight, content.height);
     std::optional<double> resolution;
-    if (const UnitFloat* given = OptionalTyped<UnitFloat>(parameters, kResolution)) {
-        resolution = UnitValue(*given, kResolution, {FourCharCode("#Rsl")});
+    if (const UnitFloat* given = OptionalTyped<UnitFloat>(parameters, keyResolution)) {
+        resolution = UnitValue(*given, keyResolution, {unitDensity});
         CheckResolution(*resolution);
     }
-    const bool* constrain = OptionalTyped<bool>(parameters, FourCharCode("CnsP"));
-    const bool resample = parameters.Has(FourCharCode("Intr"));
-    const uint32_t interpolation = resample
-        ? EnumeratedValue(parameters, FourCharCode("Intr"), FourCharCode("Intp"),
-            {FourCharCode("Bcbc"), FourCharCode("Blnr"), FourCharCode("Nrst")})
-        : 0;
+    const bool* constrain = OptionalTyped<bool>(parameters, keyConstrainProportions);
+    const bool resample = parameters.Has(keyInterpolation);
+    const uint32_t interpolation = resample ? EnumeratedValue(parameters, keyInterpolation, typeInterpolation,
+                                       {enumBicubic, enumBilinear, enumNearestNeighbor})
+                                            : 0;
     Check(width || height || resolution, "Image Size needs \"Wdth\", \"Hght\" or \"Rslt\"");
     RequireWorkableDocument(document, "Image Size");
 

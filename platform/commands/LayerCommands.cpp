@@ -1,15 +1,12 @@
 // The layers area: Mk, Dlt and setd sent to the handler of what they name, and the
 // registration of these with move, CpyM, past and Prge.
 #include "Commands.h"
+#include "PITerms.h"
 #include "StructureCommands.h"
 #include "StructureSupport.h"
 
 namespace platform {
 namespace {
-
-constexpr uint32_t kLayer = FourCharCode("Lyr ");
-constexpr uint32_t kChannel = FourCharCode("Chnl");
-constexpr uint32_t kSnapshot = FourCharCode("SnpS");
 
 [[noreturn]] void CannotDo(const char* verb, const ReferenceElement& element)
 {
@@ -30,17 +27,17 @@ ReferenceElement RequiredTarget(const ActionDescriptor& parameters, const char* 
 // or a layer mask (the class Chnl).
 void Make(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    if (const ActionValue* made = parameters.Find(FourCharCode("Nw  "))) {
+    if (const ActionValue* made = parameters.Find(keyNew)) {
         if (std::holds_alternative<ClassValue>(*made))
             return MakeLayerMask(host, parameters);
         return MakeAlphaChannel(host, parameters);
     }
     const ReferenceElement element = RequiredTarget(parameters, "Mk");
-    if (element.desiredClass == kLayer)
+    if (element.desiredClass == classLayer)
         return MakeLayer(host, parameters);
-    if (element.desiredClass == FourCharCode("BckL"))
+    if (element.desiredClass == classBackgroundLayer)
         return MakeBackgroundFromLayer(host, parameters);
-    if (element.desiredClass == kSnapshot)
+    if (element.desiredClass == classSnapshot)
         return MakeSnapshot(host, parameters);
     CannotDo("make", element);
 }
@@ -48,11 +45,11 @@ void Make(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, A
 void Delete(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
     const ReferenceElement element = RequiredTarget(parameters, "Dlt");
-    if (element.desiredClass == kLayer)
+    if (element.desiredClass == classLayer)
         return DeleteLayer(host, parameters);
-    if (element.desiredClass == kChannel)
+    if (element.desiredClass == classChannel)
         return DeleteChannel(host, parameters);
-    if (element.desiredClass == kSnapshot)
+    if (element.desiredClass == classSnapshot)
         return DeleteSnapshot(host, parameters);
     CannotDo("delete", element);
 }
@@ -63,14 +60,14 @@ void Set(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, Ac
 {
     const ReferenceElement element = RequiredTarget(parameters, "setd");
     if (element.form != formProperty) {
-        if (element.desiredClass == kLayer)
+        if (element.desiredClass == classLayer)
             return SetLayerProperties(host, parameters);
         CannotDo("set", element);
     }
     const uint32_t property = element.property;
-    if (property == FourCharCode("fsel"))
+    if (property == keySelection)
         return SetSelection(host, parameters);
-    if (property == FourCharCode("FrgC") || property == FourCharCode("BckC"))
+    if (property == keyForegroundColor || property == keyBackgroundColor)
         return SetColor(host, parameters);
     if (property == StringIDToTypeID("colorSettings") || property == StringIDToTypeID("interfacePrefs"))
         return SetApplicationSettings(host, parameters);
@@ -81,13 +78,13 @@ void Set(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, Ac
 
 void AddLayerCommands(Host& host)
 {
-    host.AddCommand(FourCharCode("Mk  "), Make);
-    host.AddCommand(FourCharCode("Dlt "), Delete);
-    host.AddCommand(FourCharCode("setd"), Set);
-    host.AddCommand(FourCharCode("move"), MoveLayer);
-    host.AddCommand(FourCharCode("CpyM"), CopyMerged);
-    host.AddCommand(FourCharCode("past"), Paste);
-    host.AddCommand(FourCharCode("Prge"), Purge);
+    host.AddCommand(eventMake, Make);
+    host.AddCommand(eventDelete, Delete);
+    host.AddCommand(eventSet, Set);
+    host.AddCommand(eventMove, MoveLayer);
+    host.AddCommand(eventCopyMerged, CopyMerged);
+    host.AddCommand(eventPaste, Paste);
+    host.AddCommand(eventPurge, Purge);
 }
 
 } // namespace platform

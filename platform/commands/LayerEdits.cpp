@@ -1,5 +1,6 @@
 // Layers: select, duplicate, make, turn into the background, delete, set properties, move.
 #include "BlendModes.h"
+#include "PITerms.h"
 #include "Properties.h"
 #include "RasterEdits.h"
 #include "StructureCommands.h"
@@ -10,12 +11,6 @@
 namespace platform {
 namespace {
 
-constexpr uint32_t kLayer = FourCharCode("Lyr ");
-constexpr uint32_t kName = FourCharCode("Nm  ");
-constexpr uint32_t kOpacity = FourCharCode("Opct");
-constexpr uint32_t kMode = FourCharCode("Md  ");
-constexpr uint32_t kVisible = FourCharCode("Vsbl");
-
 struct NamedLayer {
     Document& document;
     int position; // index into content.layers
@@ -23,12 +18,12 @@ struct NamedLayer {
 
 // The layer the reference names (the target layer when it is empty), and its document; key
 // names the parameter in messages.
-NamedLayer ReferencedLayer(Host& host, const ActionReference& reference, uint32_t key = FourCharCode("null"))
+NamedLayer ReferencedLayer(Host& host, const ActionReference& reference, uint32_t key = keyNull)
 {
     Document& document = ReferencedDocument(host, reference);
     const ReferenceElement element
-        = reference.elements.empty() ? ClassElement(kLayer) : reference.elements.front();
-    Check(element.desiredClass == kLayer,
+        = reference.elements.empty() ? ClassElement(classLayer) : reference.elements.front();
+    Check(element.desiredClass == classLayer,
         "the parameter \"" + IdentifierText(key)
             + "\" must name a layer (class \"Lyr \"), not an object of class \""
             + IdentifierText(element.desiredClass) + "\"");
@@ -55,20 +50,20 @@ struct LayerSettings {
 LayerSettings ReadLayerSettings(const ActionDescriptor& object)
 {
     LayerSettings settings;
-    if (const std::string* name = OptionalTyped<std::string>(object, kName))
+    if (const std::string* name = OptionalTyped<std::string>(object, keyName))
         settings.name = *name;
-    if (const UnitFloat* opacity = OptionalTyped<UnitFloat>(object, kOpacity)) {
-        settings.opacity = UnitValue(*opacity, kOpacity, {FourCharCode("#Prc")});
+    if (const UnitFloat* opacity = OptionalTyped<UnitFloat>(object, keyOpacity)) {
+        settings.opacity = UnitValue(*opacity, keyOpacity, {unitPercent});
         Check(*settings.opacity >= 0.0 && *settings.opacity <= 100.0,
             "the layer opacity must lie between 0 and 100 %, not " + NumberText(*settings.opacity));
     }
-    if (const Enumerated* mode = OptionalTyped<Enumerated>(object, kMode)) {
-        Check(mode->type == FourCharCode("BlnM") && IsBlendMode(mode->value),
+    if (const Enumerated* mode = OptionalTyped<Enumerated>(object, keyMode)) {
+        Check(mode->type == typeBlendMode && IsBlendMode(mode->value),
             "the layer mode \"" + IdentifierText(mode->type) + "\" / \"" + IdentifierText(mode->value)
                 + "\" is not a blend mode; \"BlnM\" takes " + BlendModeNames());
         settings.blendMode = mode->value;
     }
-    if (const bool* visible = OptionalTyped<bool>(object, kVisible))
+    if (const bool* visible = OptionalTyped<bool>(object, keyVisible))
         settings.visible = *visible;
     return settings;
 }
@@ -103,7 +98,7 @@ void SelectLayer(Host& host, const ActionDescriptor& parameters)
     const NamedLayer named = ReferencedLayer(host, TargetReference(parameters));
     Document& document = named.document;
     const int position = named.position;
-    const bool* makeVisible = OptionalTyped<bool>(parameters, FourCharCode("MkVs"));
+    const bool* makeVisible = OptionalTyped<bool>(parameters, keyMakeVisible);
     if (makeVisible != nullptr && *makeVisible && !document.content.layers[position].visible) {
         ChangeDocument(host, document, "Show Layer", [position](DocumentContent& content) {
             content.layers[position].visible = true;
@@ -122,7 +117,7 @@ void DuplicateLayer(Host& host, const ActionDescriptor& parameters)
     const NamedLayer named = ReferencedLayer(host, TargetReference(parameters));
     Document& document = named.document;
     const int position = named.position;
-    const std::string* name = OptionalTyped<std::string>(parameters, kName);
+    const std::string* name = OptionalTyped<std::string>(parameters, keyName);
     RequireWorkableDocument(document, "Duplicate Layer");
     ChangeDocument(host, document, "Duplicate Layer", [&, position](DocumentContent& content) {
         Layer copy = content.layers[position];
@@ -143,8 +138,8 @@ void MakeLayer(Host& host, const ActionDescriptor& parameters)
 {
     Document& document = ReferencedDocument(host, TargetReference(parameters));
     LayerSettings settings;
-    if (parameters.Has(FourCharCode("Usng")))
-        settings = ReadLayerSettings(*RequiredObject(parameters, FourCharCode("Usng"), {kLayer}).descriptor);
+    if (parameters.Has(keyUsing))
+        settings = ReadLayerSettings(*RequiredObject(parameters, keyUsing, {classLayer}).descriptor);
     const bool* below = OptionalTyped<bool>(parameters, StringIDToTypeID("below"));
     RequireWorkableDocument(document, "New Layer");
     const int target = document.content.targetLayer;
@@ -164,8 +159,7 @@ void MakeLayer(Host& host, const ActionDescriptor& parameters)
 
 void MakeBackgroundFromLayer(Host& host, const ActionDescriptor& parameters)
 {
-    const NamedLayer named = ReferencedLayer(
-        host, Required<ActionReference>(parameters, FourCharCode("Usng")), FourCharCode("Usng"));
+    const NamedLayer named = ReferencedLayer(host, Required<ActionReference>(parameters, keyUsing), keyUsing);
     Document& document = named.document;
     const int position = named.position;
     Check(!HasBackground(document.content), "\"" + document.title + "\" already has a background layer");
@@ -208,12 +202,12 @@ void SetLayerProperties(Host& host, const ActionDescriptor& parameters)
     Document& document = named.document;
     const int position = named.position;
     const LayerSettings settings
-        = ReadLayerSettings(*RequiredObject(parameters, FourCharCode("T   "), {kLayer}).descriptor);
+        = ReadLayerSettings(*RequiredObject(parameters, keyTo, {classLayer}).descriptor);
     Check(!settings.Empty(), "the layer object under \"T   \" sets nothing; give Nm, Opct, Md or Vsbl");
     const Layer& layer = document.content.layers[position];
     Check(!layer.background
             || ((!settings.opacity || *settings.opacity == 100.0)
-                && (!settings.blendMode || *settings.blendMode == FourCharCode("Nrml"))),
+                && (!settings.blendMode || *settings.blendMode == enumNormal)),
         "the background layer is opaque and normal: it takes no other opacity or blend mode");
     ChangeDocument(host, document, "Layer Properties",
         [&, position](DocumentContent& content) { settings.ApplyTo(content.layers[position]); });
@@ -224,8 +218,8 @@ void MoveLayer(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptio
     const NamedLayer named = ReferencedLayer(host, TargetReference(parameters));
     Document& document = named.document;
     const int position = named.position;
-    const ActionReference& to = Required<ActionReference>(parameters, FourCharCode("T   "));
-    Check(!to.elements.empty() && to.elements.front().desiredClass == kLayer,
+    const ActionReference& to = Required<ActionReference>(parameters, keyTo);
+    Check(!to.elements.empty() && to.elements.front().desiredClass == classLayer,
         "the parameter \"T   \" must name a layer place (class \"Lyr \")");
     const DocumentContent& content = document.content;
     Check(!content.layers[position].background, "the background layer cannot move");
@@ -233,17 +227,17 @@ void MoveLayer(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptio
     const ReferenceElement& where = to.elements.front();
     const int lowest = HasBackground(content) ? 1 : 0;
     const int highest = static_cast<int>(content.layers.size()) - 1;
-    const bool ordinal = where.form == formEnumerated && where.enumerated.type == FourCharCode("Ordn");
+    const bool ordinal = where.form == formEnumerated && where.enumerated.type == typeOrdinal;
     int destination = -1;
     if (where.form == formIndex)
         destination = static_cast<int>(where.number) - LayerItemIndex(content, 0);
-    else if (ordinal && where.enumerated.value == FourCharCode("Frnt"))
+    else if (ordinal && where.enumerated.value == enumFront)
         destination = highest;
-    else if (ordinal && where.enumerated.value == FourCharCode("Bckd"))
+    else if (ordinal && where.enumerated.value == enumBack)
         destination = lowest;
-    else if (ordinal && where.enumerated.value == FourCharCode("Nxt "))
+    else if (ordinal && where.enumerated.value == enumNext)
         destination = position + 1;
-    else if (ordinal && where.enumerated.value == FourCharCode("Prvs"))
+    else if (ordinal && where.enumerated.value == enumPrevious)
         destination = position - 1;
     else
         throw CommandError(piParamErr, "a layer moves to an index or to the ordinal Frnt, Bckd, Nxt or Prvs");

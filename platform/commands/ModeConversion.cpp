@@ -4,6 +4,7 @@
 // editors' grayscale conversion does; gray becomes RGB with R = G = B. Sample values are not
 // colour-managed here (convertToProfile is), so the document's colour profile no longer fits
 // and is dropped when the mode changes.
+#include "PITerms.h"
 #include "Properties.h"
 #include "RasterEdits.h"
 #include "StructureCommands.h"
@@ -37,15 +38,15 @@ Raster Converted(const Raster& raster, RasterRole role, ColorMode from, ColorMod
 void ConvertMode(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
     Document& document = ReferencedDocument(host, TargetReference(parameters));
-    const ClassValue* toClass = OptionalTyped<ClassValue>(parameters, FourCharCode("T   "));
-    const int32_t* toDepth = OptionalTyped<int32_t>(parameters, FourCharCode("Dpth"));
+    const ClassValue* toClass = OptionalTyped<ClassValue>(parameters, keyTo);
+    const int32_t* toDepth = OptionalTyped<int32_t>(parameters, keyDepth);
     Check(toClass != nullptr || toDepth != nullptr,
         "CnvM needs \"T   \" (the class Grys or RGBM) or \"Dpth\" (8 or 16)");
     std::optional<ColorMode> mode;
     if (toClass != nullptr) {
-        if (toClass->classID == FourCharCode("Grys"))
+        if (toClass->classID == classGrayscale)
             mode = ColorMode::Grayscale;
-        else if (toClass->classID == FourCharCode("RGBM"))
+        else if (toClass->classID == classRGBColorMode)
             mode = ColorMode::RGB;
         else
             throw CommandError(piParamErr,

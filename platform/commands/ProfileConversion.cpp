@@ -1,5 +1,6 @@
 // convertToProfile: converts the document's colours into the RGB working space (sRGB) with lcms2.
 #include "IccProfile.h"
+#include "PITerms.h"
 #include "Properties.h"
 #include "RasterEdits.h"
 #include "StructureCommands.h"
@@ -82,11 +83,11 @@ Profile SourceProfile(const Document& document)
 
 cmsUInt32Number IntentOf(uint32_t value)
 {
-    if (value == FourCharCode("Img "))
+    if (value == enumImage)
         return INTENT_PERCEPTUAL;
-    if (value == FourCharCode("Grp "))
+    if (value == enumGraphics)
         return INTENT_SATURATION;
-    if (value == FourCharCode("AClr"))
+    if (value == enumAbsColorimetric)
         return INTENT_ABSOLUTE_COLORIMETRIC;
     return INTENT_RELATIVE_COLORIMETRIC;
 }
@@ -123,16 +124,14 @@ struct Conversion {
 void ConvertToProfile(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
     Document& document = ReferencedDocument(host, TargetReference(parameters));
-    const ClassValue& targetMode = Required<ClassValue>(parameters, FourCharCode("TMd "));
-    Check(targetMode.classID == FourCharCode("RGBM"),
+    const ClassValue& targetMode = Required<ClassValue>(parameters, keyTargetMode);
+    Check(targetMode.classID == classRGBColorMode,
         "convertToProfile converts into the RGB working space: \"TMd \" must be the class RGBM, not \""
             + IdentifierText(targetMode.classID) + "\"");
-    const uint32_t intent = EnumeratedValue(parameters, FourCharCode("Inte"), FourCharCode("Inte"),
-        {FourCharCode("Img "), FourCharCode("Clrm"), FourCharCode("Grp "), FourCharCode("AClr")},
-        FourCharCode("Clrm"));
-    const bool* blackPoint = OptionalTyped<bool>(parameters, FourCharCode("MpBl"));
-    OptionalTyped<bool>(
-        parameters, FourCharCode("Dthr")); // checked; float conversion rounds once, without dither
+    const uint32_t intent = EnumeratedValue(parameters, keyIntent, typeIntent,
+        {enumImage, enumColorimetric, enumGraphics, enumAbsColorimetric}, enumColorimetric);
+    const bool* blackPoint = OptionalTyped<bool>(parameters, keyMapBlack);
+    OptionalTyped<bool>(parameters, keyDither); // checked; float conversion rounds once, without dither
     RequireWorkableDocument(document, "Convert to Profile");
 
     const Profile source = SourceProfile(document);

@@ -1,6 +1,7 @@
 // save: writes the document to a file in the format its "As  " object names; and the writing of
 // a document to a path by its extension, for saving and closing.
 #include "ImageFile.h"
+#include "PITerms.h"
 #include "Properties.h"
 #include "StructureCommands.h"
 #include "StructureSupport.h"
@@ -21,10 +22,10 @@ struct SavedFormat {
 };
 
 const SavedFormat kSavedFormats[] = {
-    {FourCharCode("Pht3"), "OpenRaster", {".ora"}},
-    {FourCharCode("PNGF"), "PNG", {".png"}},
-    {FourCharCode("JPEG"), "JPEG", {".jpg", ".jpeg"}},
-    {FourCharCode("TIFF"), "TIFF", {".tif", ".tiff"}},
+    {classPhotoshop35Format, "OpenRaster", {".ora"}},
+    {classPNGFormat, "PNG", {".png"}},
+    {classJPEGFormat, "JPEG", {".jpg", ".jpeg"}},
+    {classTIFFFormat, "TIFF", {".tif", ".tiff"}},
 };
 
 const SavedFormat& FormatOf(uint32_t classID)
@@ -58,7 +59,7 @@ std::string WithExtension(const std::string& path, const SavedFormat& format)
 
 void WriteDocument(const Document& document, const std::string& path)
 {
-    const bool layered = HasExtensionOf(path, FormatOf(FourCharCode("Pht3")));
+    const bool layered = HasExtensionOf(path, FormatOf(classPhotoshop35Format));
     try {
         (layered ? SaveOpenRaster : SaveImage)(document, path);
     } catch (const std::exception& error) {
@@ -70,10 +71,10 @@ void SaveDocument(
     Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor& result)
 {
     Document& document = ReferencedDocument(host, TargetReference(parameters));
-    const ObjectValue& as = RequiredObject(parameters, FourCharCode("As  "),
-        {FourCharCode("Pht3"), FourCharCode("PNGF"), FourCharCode("JPEG"), FourCharCode("TIFF")});
-    const AliasValue& in = Required<AliasValue>(parameters, FourCharCode("In  "));
-    const bool* copy = OptionalTyped<bool>(parameters, FourCharCode("Cpy "));
+    const ObjectValue& as = RequiredObject(
+        parameters, keyAs, {classPhotoshop35Format, classPNGFormat, classJPEGFormat, classTIFFFormat});
+    const AliasValue& in = Required<AliasValue>(parameters, keyIn);
+    const bool* copy = OptionalTyped<bool>(parameters, keyCopy);
     Check(!in.path.empty() && std::filesystem::path(in.path).has_filename(),
         "the parameter \"In  \" must name a file, not \"" + in.path + "\"");
     RequireWorkableDocument(document, "Save");
@@ -87,7 +88,7 @@ void SaveDocument(
         document.format = format.name;
         document.dirty = false;
     }
-    result.Put(FourCharCode("In  "), AliasValue {path});
+    result.Put(keyIn, AliasValue {path});
 }
 
 } // namespace platform

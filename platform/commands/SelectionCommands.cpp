@@ -1,5 +1,6 @@
 // setd on the selection: select all, deselect, or load a channel as the selection.
 #include "Composite.h"
+#include "PITerms.h"
 #include "Properties.h"
 #include "RasterEdits.h"
 #include "StructureCommands.h"
@@ -30,12 +31,11 @@ struct NewSelection {
 NewSelection SelectionFromChannel(const Document& document, const ReferenceElement& channel)
 {
     const DocumentContent& content = document.content;
-    Check(channel.desiredClass == FourCharCode("Chnl"),
+    Check(channel.desiredClass == classChannel,
         "the selection is loaded from a channel (class \"Chnl\"), not from an object of class \""
             + IdentifierText(channel.desiredClass) + "\"");
-    const bool composite = channel.form == formEnumerated && channel.enumerated.type == FourCharCode("Chnl")
-        && (channel.enumerated.value == FourCharCode("RGB ")
-            || channel.enumerated.value == FourCharCode("Gry "));
+    const bool composite = channel.form == formEnumerated && channel.enumerated.type == typeChannel
+        && (channel.enumerated.value == enumRGB || channel.enumerated.value == enumGray);
     if (composite)
         return {"Load Selection", std::make_shared<const Raster>(CompositeLuminosity(content))};
     if (channel.form == formName) {
@@ -55,7 +55,7 @@ NewSelection SelectionFromChannel(const Document& document, const ReferenceEleme
 void SetSelection(Host& host, const ActionDescriptor& parameters)
 {
     Document& document = ReferencedDocument(host, TargetReference(parameters));
-    const uint32_t kTo = FourCharCode("T   ");
+    const uint32_t kTo = keyTo;
     const ActionValue* to = parameters.Find(kTo);
     if (to == nullptr)
         throw CommandError(piKeyNotFoundErr, "the parameter \"T   \" is missing");
@@ -63,9 +63,8 @@ void SetSelection(Host& host, const ActionDescriptor& parameters)
 
     NewSelection selection;
     if (std::holds_alternative<Enumerated>(*to)) {
-        const uint32_t which = EnumeratedValue(
-            parameters, kTo, FourCharCode("Ordn"), {FourCharCode("Al  "), FourCharCode("None")});
-        selection = which == FourCharCode("None")
+        const uint32_t which = EnumeratedValue(parameters, kTo, typeOrdinal, {enumAll, enumNone});
+        selection = which == enumNone
             ? NewSelection {"Deselect", nullptr}
             : NewSelection {"Select All",
                 std::make_shared<const Raster>(document.content.width, document.content.height, 1, 1.0f)};

@@ -1,5 +1,6 @@
 // Application state set by commands: the current tool, the foreground and background colours,
 // the colour settings and the interface preferences. None of it is part of a document.
+#include "PITerms.h"
 #include "StructureCommands.h"
 #include "StructureSupport.h"
 
@@ -20,7 +21,7 @@ void SetFlag(const ActionDescriptor& settings, const char* stringID, std::option
 // given without a name make the settings "Custom", as editing a preset does.
 void SetColorSettings(Application& application, const ActionDescriptor& given)
 {
-    const std::string* name = OptionalTyped<std::string>(given, FourCharCode("Nm  "));
+    const std::string* name = OptionalTyped<std::string>(given, keyName);
     std::optional<bool> opening, pasting, missing;
     SetFlag(given, "askMismatchOpening", opening);
     SetFlag(given, "askMismatchPasting", pasting);
@@ -71,16 +72,15 @@ void SelectTool(Host& host, const ActionDescriptor& parameters)
 void SetColor(Host& host, const ActionDescriptor& parameters)
 {
     const uint32_t which = TargetElement(parameters, 0).property;
-    const RGBColor color
-        = ReadRGBColor(*RequiredObject(parameters, FourCharCode("T   "), {FourCharCode("RGBC")}).descriptor);
-    (which == FourCharCode("FrgC") ? host.application.foregroundColor : host.application.backgroundColor)
+    const RGBColor color = ReadRGBColor(*RequiredObject(parameters, keyTo, {classRGBColor}).descriptor);
+    (which == keyForegroundColor ? host.application.foregroundColor : host.application.backgroundColor)
         = color;
 }
 
 void SetApplicationSettings(Host& host, const ActionDescriptor& parameters)
 {
     const uint32_t which = TargetElement(parameters, 0).property;
-    const ActionDescriptor& given = *RequiredObject(parameters, FourCharCode("T   "), {which}).descriptor;
+    const ActionDescriptor& given = *RequiredObject(parameters, keyTo, {which}).descriptor;
     if (which == StringIDToTypeID("colorSettings"))
         SetColorSettings(host.application, given);
     else

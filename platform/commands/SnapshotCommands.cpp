@@ -1,4 +1,5 @@
 // Snapshots: named copies of a document's content, made, brought back and deleted.
+#include "PITerms.h"
 #include "Properties.h"
 #include "StructureCommands.h"
 #include "StructureSupport.h"
@@ -56,15 +57,14 @@ void SelectSnapshot(Host& host, const ActionDescriptor& parameters)
 void MakeSnapshot(Host& host, const ActionDescriptor& parameters)
 {
     Document& document = ReferencedDocument(host, TargetReference(parameters));
-    if (const ActionReference* from = OptionalTyped<ActionReference>(parameters, FourCharCode("From"))) {
+    if (const ActionReference* from = OptionalTyped<ActionReference>(parameters, keyFrom)) {
         const bool current = !from->elements.empty() && from->elements.front().form == formProperty
-            && from->elements.front().property == FourCharCode("CrnH");
+            && from->elements.front().property == keyCurrentHistoryState;
         Check(current,
             "a snapshot is made from the current history state (\"From\" = the property CrnH of HstS)");
     }
-    EnumeratedValue(
-        parameters, FourCharCode("Usng"), FourCharCode("HstS"), {FourCharCode("FllD")}, FourCharCode("FllD"));
-    const std::string* name = OptionalTyped<std::string>(parameters, FourCharCode("Nm  "));
+    EnumeratedValue(parameters, keyUsing, classHistoryState, {enumFullDocument}, enumFullDocument);
+    const std::string* name = OptionalTyped<std::string>(parameters, keyName);
     std::vector<std::string> taken;
     for (const Snapshot& snapshot : document.snapshots)
         taken.push_back(snapshot.name);

@@ -1,4 +1,5 @@
 #include "StructureSupport.h"
+#include "PITerms.h"
 
 #include <algorithm>
 #include <charconv>
@@ -92,7 +93,7 @@ void RequireWorkableDocument(const Document& document, const std::string& comman
 
 ActionReference TargetReference(const ActionDescriptor& parameters)
 {
-    const ActionReference* target = OptionalTyped<ActionReference>(parameters, FourCharCode("null"));
+    const ActionReference* target = OptionalTyped<ActionReference>(parameters, keyNull);
     return target != nullptr ? *target : ActionReference {};
 }
 

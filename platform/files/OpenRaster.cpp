@@ -1,6 +1,7 @@
 #include "Composite.h"
 #include "ImageFile.h"
 #include "ImageMetadata.h"
+#include "PITerms.h"
 #include "ReplaceFile.h"
 #include "Terminology.h"
 #include "VipsRaster.h"
@@ -24,22 +25,22 @@ struct CompositeOp {
 };
 
 constexpr CompositeOp kCompositeOps[] = {
-    {FourCharCode("Nrml"), "svg:src-over"},
-    {FourCharCode("Mltp"), "svg:multiply"},
-    {FourCharCode("Scrn"), "svg:screen"},
-    {FourCharCode("Ovrl"), "svg:overlay"},
-    {FourCharCode("Drkn"), "svg:darken"},
-    {FourCharCode("Lghn"), "svg:lighten"},
-    {FourCharCode("CDdg"), "svg:color-dodge"},
-    {FourCharCode("CBrn"), "svg:color-burn"},
-    {FourCharCode("HrdL"), "svg:hard-light"},
-    {FourCharCode("SftL"), "svg:soft-light"},
-    {FourCharCode("Dfrn"), "svg:difference"},
-    {FourCharCode("Xclu"), "svg:exclusion"},
-    {FourCharCode("H   "), "svg:hue"},
-    {FourCharCode("Strt"), "svg:saturation"},
-    {FourCharCode("Clr "), "svg:color"},
-    {FourCharCode("Lmns"), "svg:luminosity"},
+    {enumNormal, "svg:src-over"},
+    {enumMultiply, "svg:multiply"},
+    {enumScreen, "svg:screen"},
+    {enumOverlay, "svg:overlay"},
+    {enumDarken, "svg:darken"},
+    {enumLighten, "svg:lighten"},
+    {enumColorDodge, "svg:color-dodge"},
+    {enumColorBurn, "svg:color-burn"},
+    {enumHardLight, "svg:hard-light"},
+    {enumSoftLight, "svg:soft-light"},
+    {enumDifference, "svg:difference"},
+    {enumExclusion, "svg:exclusion"},
+    {enumHue, "svg:hue"},
+    {enumSaturation, "svg:saturation"},
+    {enumColor, "svg:color"},
+    {enumLuminosity, "svg:luminosity"},
 };
 
 // The format has no operation for the other blend modes; they are written as normal layers.

@@ -4,6 +4,7 @@
 #include "CrashReport.h"
 #include "EchoedText.h"
 #include "FilterSession.h"
+#include "PITerms.h"
 #include "PluginLoader.h"
 #include "Properties.h"
 #include "Suites.h"
@@ -29,7 +30,7 @@ Host& TheHost()
 std::unique_ptr<ActionDescriptor> ErrorResult(const std::string& message)
 {
     auto result = std::make_unique<ActionDescriptor>();
-    result->Put(FourCharCode("Msge"), message);
+    result->Put(keyMessage, message);
     return result;
 }
 
@@ -118,9 +119,8 @@ PIErr Host::Play(uint32_t event, const ActionDescriptor* parameters, PIDialogPla
     const auto command = commands.find(event);
     if (command == commands.end()) {
         if (result != nullptr)
-            *result
-                = ErrorResult(
-                    "no command or plug-in answers the event \"" + EchoedText(IdentifierText(event)) + "\"");
+            *result = ErrorResult(
+                "no command or plug-in answers the event \"" + EchoedText(IdentifierText(event)) + "\"");
         return piEventNotHandledErr;
     }
     auto answer = std::make_unique<ActionDescriptor>();
