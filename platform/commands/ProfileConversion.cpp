@@ -141,13 +141,19 @@ void ConvertToProfile(Host& host, const ActionDescriptor& parameters, PIDialogPl
         blackPoint != nullptr && *blackPoint ? cmsUInt32Number {cmsFLAGS_BLACKPOINTCOMPENSATION} : 0};
     std::vector<uint8_t> bytes = ProfileBytes(destination.get());
     const std::string name = ProfileDescription(bytes).value_or(kWorkingSpaceDescription);
+    // An RGB document in the working space already (untagged, or embedding its very profile)
+    // keeps its levels: converting would only add the float transform's rounding.
+    const bool inWorkingSpace = document.content.mode == ColorMode::RGB
+        && (document.content.iccProfile.empty() || document.content.iccProfile == bytes);
 
     ChangeDocument(host, document, "Convert to Profile", [&](DocumentContent& content) {
-        TransformRasters(content, [&](const Raster& raster, RasterRole role) {
-            return role == RasterRole::Mask
-                ? raster
-                : conversion.Convert(raster, role == RasterRole::ColorsAndAlpha, content.depth);
-        });
+        if (!inWorkingSpace) {
+            TransformRasters(content, [&](const Raster& raster, RasterRole role) {
+                return role == RasterRole::Mask
+                    ? raster
+                    : conversion.Convert(raster, role == RasterRole::ColorsAndAlpha, content.depth);
+            });
+        }
         content.mode = ColorMode::RGB;
         content.iccProfile = std::move(bytes);
         content.profileName = name;

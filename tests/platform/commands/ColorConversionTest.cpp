@@ -107,9 +107,12 @@ TEST_F(ColorConversionTest, ConvertingToTheCurrentModeAndDepthChangesNothing)
     EXPECT_FALSE(added.dirty);
 }
 
+// An untagged RGB document is in the working space already, as is one that embeds the working
+// space's own profile: their levels stay exactly as they are.
 TEST_F(ColorConversionTest, AnSRGBDocumentStaysTheSameInTheWorkingSpace)
 {
-    for (const int depth : {8, 16}) {
+    std::vector<uint8_t> workingSpace; // what the first conversion embeds
+    for (const auto& [depth, tagged] : {std::pair {8, false}, std::pair {16, false}, std::pair {16, true}}) {
         const int top = depth == 16 ? 65535 : 255;
         std::vector<int> samples;
         for (int i = 0; i < 3 * 64; ++i)
@@ -117,6 +120,8 @@ TEST_F(ColorConversionTest, AnSRGBDocumentStaysTheSameInTheWorkingSpace)
         Document document = EmptyDocument(8, 8, ColorMode::RGB, depth);
         document.content.layers.push_back(
             MakeLayer("Background", LevelPixels(8, 8, 3, samples, depth), true));
+        if (tagged)
+            document.content.iccProfile = workingSpace;
         Document& added = Add(document);
         ASSERT_EQ(Play(StringIDToTypeID("convertToProfile"), ToWorkingSpace()), piNoErr) << lastMessage;
         const DocumentContent& content = added.content;
@@ -127,9 +132,9 @@ TEST_F(ColorConversionTest, AnSRGBDocumentStaysTheSameInTheWorkingSpace)
             const int level = LevelAt(content.layers[0].pixels, (i / 3) % 8, i / 24, i % 3, depth);
             largest = std::max(largest, std::abs(level - samples[i]));
         }
-        // Within the rounding of the float transform: nothing at 8 bits, a level at 16.
-        EXPECT_LE(largest, depth == 16 ? 1 : 0) << depth << " bits";
+        EXPECT_EQ(largest, 0) << depth << " bits, " << (tagged ? "tagged" : "untagged");
         EXPECT_EQ(added.history.back().name, "Convert to Profile");
+        workingSpace = content.iccProfile;
     }
 }
 
