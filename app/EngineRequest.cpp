@@ -60,6 +60,12 @@ int MaskMode(const std::string& mask)
     throw UsageError("--mask takes show or hide, not \"" + EchoedText(mask) + "\"");
 }
 
+// Puts request, the command line's own asks of the run, where the engine reads them.
+void PutCommandLineRequest(ActionDescriptor& descriptor, const ActionDescriptor& request)
+{
+    descriptor.Put(vireo::kCommandLine, platform::ObjectValue {typeNull, request});
+}
+
 } // namespace
 
 ActionDescriptor ApplyRequest(const CommandLine& line)
@@ -99,7 +105,7 @@ ActionDescriptor ApplyRequest(const CommandLine& line)
             // whose command starts it.
             ActionDescriptor lastChoice;
             lastChoice.Put(vireo::kLastChoice, true);
-            descriptor.Put(vireo::kCommandLine, platform::ObjectValue {typeNull, lastChoice});
+            PutCommandLineRequest(descriptor, lastChoice);
         }
         return descriptor;
     }
@@ -120,7 +126,7 @@ ActionDescriptor ApplyRequest(const CommandLine& line)
         descriptor.Put(vireo::kCreateMask, mask != 0);
         descriptor.Put(vireo::kHideEffect, mask == 2);
     }
-    descriptor.Put(vireo::kCommandLine, platform::ObjectValue {typeNull, request});
+    PutCommandLineRequest(descriptor, request);
     return descriptor;
 }
 
@@ -130,6 +136,6 @@ ActionDescriptor ListRequest()
     request.Put(vireo::kListRegistry, true);
     ActionDescriptor descriptor;
     descriptor.Put(vireo::kActionList, platform::Boxed<platform::ActionList>(platform::ActionList {}));
-    descriptor.Put(vireo::kCommandLine, platform::ObjectValue {typeNull, request});
+    PutCommandLineRequest(descriptor, request);
     return descriptor;
 }

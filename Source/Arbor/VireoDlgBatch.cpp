@@ -83,7 +83,8 @@ void VireoDlg::FitBatchNote()
     const bool noted = !batchNote->GetLabel().Strip(wxString::both).IsEmpty();
     batchNote->Show(showBatchCheck->IsChecked() && noted);
     // The note's place, with its border, goes to the list while there is no note.
-    const int notePlace = batchNote->GetMinSize().y + 2 * 5;
+    const int notePlace
+        = batchNote->GetMinSize().y + 2 * batchNote->GetContainingSizer()->GetItem(batchNote)->GetBorder();
     batchGrid->SetMinSize(wxSize(batchGrid->GetMinSize().x, batchListHeight + (noted ? 0 : notePlace)));
 }
 
