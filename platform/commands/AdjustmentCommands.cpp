@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "PITerms.h"
 #include "PixelCommands.h"
+#include "PixelParameters.h"
 #include "ToneCurve.h"
 #include "ToneFunctions.h"
 
@@ -16,14 +17,6 @@
 
 namespace platform {
 namespace {
-
-constexpr uint32_t kChannel = FourCharCode("Chnl");
-constexpr uint32_t kHue = FourCharCode("H   ");
-constexpr uint32_t kSaturation = FourCharCode("Strt");
-constexpr uint32_t kRed = FourCharCode("Rd  ");
-constexpr uint32_t kGreen = FourCharCode("Grn ");
-constexpr uint32_t kBlue = FourCharCode("Bl  ");
-constexpr uint32_t kGray = FourCharCode("Gry ");
 
 // ---- per-channel tone mappings with a composite one after them (Curves, Levels) ----
 
@@ -85,9 +78,9 @@ private:
 
     static uint32_t ChannelCode(const ActionDescriptor& entry)
     {
-        const ActionReference& reference = Required<ActionReference>(entry, kChannel);
+        const ActionReference& reference = Required<ActionReference>(entry, keyChannel);
         if (reference.elements.empty() || reference.elements.front().form != formEnumerated
-            || reference.elements.front().desiredClass != kChannel)
+            || reference.elements.front().desiredClass != classChannel)
             throw CommandError(
                 piParamErr, "\"Chnl\" must name a channel by its enumeration (Cmps, Rd, Grn, Bl, Gry)");
         return reference.elements.front().enumerated.value;
@@ -98,12 +91,12 @@ private:
         const uint32_t code = ChannelCode(entry);
         if (code == enumComposite)
             return kComposite;
-        const uint32_t order[] = {kRed, kGreen, kBlue};
+        const uint32_t order[] = {enumRed, enumGreen, enumBlue};
         for (int c = 0; c < 3; ++c) {
             if (code == order[c])
                 return c;
         }
-        if (code == kGray && !rgb)
+        if (code == enumGray && !rgb)
             return kGrayChannel;
         throw CommandError(piParamErr,
             "\"" + IdentifierText(code) + "\" is not a channel of "
@@ -132,9 +125,10 @@ void Curves(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions,
     ChannelMappings mappings(target);
     for (const ActionDescriptor* entry : Adjustments(parameters)) {
         std::vector<CurvePoint> points;
-        for (const ActionDescriptor* point : ObjectList(*entry, keyCurve))
-            points.push_back(
-                {NumberIn(*point, keyHorizontal, 0, 255), NumberIn(*point, keyVertical, 0, 255)});
+        for (const ActionDescriptor* point : ObjectList(*entry, keyCurve)) {
+            const CheckedParameters values(*point, PixelParameters(classPoint));
+            points.push_back({values.Number(keyHorizontal), values.Number(keyVertical)});
+        }
         try {
             const ToneCurve curve(std::move(points));
             mappings.Set(*entry, [curve](double v) { return curve(v); });
@@ -146,17 +140,12 @@ void Curves(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions,
         [combined = mappings.Combined()](const LayerPixels& layer) { return MapTones(layer, combined); });
 }
 
-// The pair of levels under key (black, white), each 0..255; (0, 255) when absent.
-std::pair<int32_t, int32_t> LevelPair(const ActionDescriptor& entry, uint32_t key)
+// The pair of levels under key (black, white); (0, 255) when absent.
+std::pair<int32_t, int32_t> LevelPair(const CheckedParameters& entry, uint32_t key)
 {
     if (!entry.Has(key))
         return {0, 255};
-    const std::vector<int32_t> pair = IntegerList(entry, key, 2);
-    for (const int32_t level : pair) {
-        if (level < 0 || level > 255)
-            throw CommandError(
-                piParamErr, "the levels of \"" + IdentifierText(key) + "\" must be from 0 to 255");
-    }
+    const std::vector<int32_t> pair = entry.Integers(key);
     return {pair[0], pair[1]};
 }
 
@@ -165,16 +154,17 @@ void Levels(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions,
     const PixelTarget target = TargetForPixels(host, parameters);
     ChannelMappings mappings(target);
     for (const ActionDescriptor* entry : Adjustments(parameters)) {
+        const CheckedParameters values(*entry, PixelParameters(classLevelsAdjustment));
         LevelsMapping levels;
-        const auto [inputBlack, inputWhite] = LevelPair(*entry, keyInput);
+        const auto [inputBlack, inputWhite] = LevelPair(values, keyInput);
         if (inputBlack >= inputWhite)
             throw CommandError(piParamErr,
                 "the input black level (" + std::to_string(inputBlack)
                     + ") must be below the input white level (" + std::to_string(inputWhite) + ")");
-        std::tie(levels.outputBlack, levels.outputWhite) = LevelPair(*entry, keyOutput);
+        std::tie(levels.outputBlack, levels.outputWhite) = LevelPair(values, keyOutput);
         levels.inputBlack = inputBlack;
         levels.inputWhite = inputWhite;
-        levels.gamma = entry->Has(keyGamma) ? NumberIn(*entry, keyGamma, 0.1, 9.99) : 1.0;
+        levels.gamma = values.Number(keyGamma);
         mappings.Set(*entry, levels);
     }
     ChangeLayerPixels(host, target, "Levels",
@@ -185,14 +175,17 @@ void HueSaturationCommand(
     Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
     HueSaturation adjustment;
-    adjustment.colorize = OptionalFlag(parameters, keyColorize, false);
+    adjustment.colorize
+        = CheckedParameters(parameters, PixelParameters(eventHueSaturation)).Flag(keyColorize);
     const std::vector<const ActionDescriptor*> entries = Adjustments(parameters);
     if (entries.size() != 1)
         throw CommandError(piParamErr, "\"Adjs\" must hold one adjustment, the master one");
-    const ActionDescriptor& master = *entries.front();
-    adjustment.hue = IntegerIn(master, kHue, -180, 180);
-    adjustment.saturation = IntegerIn(master, kSaturation, adjustment.colorize ? 0 : -100, 100);
-    adjustment.lightness = IntegerIn(master, keyLightness, -100, 100);
+    const CheckedParameters master(*entries.front(), PixelParameters(classHueSatAdjustmentV2));
+    adjustment.hue = master.Integer(keyHue);
+    adjustment.saturation = master.Integer(keySaturation);
+    if (adjustment.colorize) // a colour of negative saturation has no meaning
+        CheckRange(adjustment.saturation, keySaturation, 0, 100);
+    adjustment.lightness = master.Integer(keyLightness);
     ChangeLayerPixels(host, TargetForPixels(host, parameters), "Hue/Saturation",
         [adjustment](const LayerPixels& layer) { return MapColors(layer, adjustment); });
 }
@@ -207,44 +200,48 @@ void DesaturateCommand(Host& host, const ActionDescriptor& parameters, PIDialogP
 void ReadMix(const ActionDescriptor& parameters, uint32_t outputKey, const std::vector<uint32_t>& sources,
     double* weights, double& constant)
 {
-    const ActionDescriptor& mix = *Required<ObjectValue>(parameters, outputKey).descriptor;
+    const CheckedParameters mix(
+        *Required<ObjectValue>(parameters, outputKey).descriptor, PixelParameters(classChannelMatrix));
     for (std::size_t j = 0; j < sources.size(); ++j)
-        weights[j] = mix.Has(sources[j]) ? UnitValueIn(mix, sources[j], unitPercent, -200, 200) : 0.0;
-    constant = mix.Has(keyConstant) ? UnitValueIn(mix, keyConstant, unitPercent, -200, 200) : 0.0;
+        weights[j] = mix.Number(sources[j]);
+    constant = mix.Number(keyConstant);
 }
 
 void ChannelMixer(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
     const PixelTarget target = TargetForPixels(host, parameters);
     ChannelMixing mixing;
+    const bool monochromatic
+        = CheckedParameters(parameters, PixelParameters(eventChannelMixer)).Flag(keyMonochromatic);
     if (!IsRgb(target)) {
         // A gray is an RGB colour of equal parts: every source weighs the gray, and the
         // outputs of red, green and blue go back to gray by their luma.
-        if (OptionalFlag(parameters, keyMonochromatic, false) || parameters.Has(kGray)) {
+        if (monochromatic || parameters.Has(keyGray)) {
             double weights[4] = {};
-            ReadMix(parameters, kGray, {kGray, kRed, kGreen, kBlue}, weights, mixing.constants[0]);
+            ReadMix(parameters, keyGray, {keyGray, keyRed, keyGreen, keyBlue}, weights, mixing.constants[0]);
             mixing.weights[0][0] = weights[0] + weights[1] + weights[2] + weights[3];
         } else {
-            const uint32_t outputs[] = {kRed, kGreen, kBlue};
+            const uint32_t outputs[] = {keyRed, keyGreen, keyBlue};
             mixing.weights[0][0] = 0;
             for (int i = 0; i < 3; ++i) {
                 double weights[3] = {};
                 double constant = 0;
-                ReadMix(parameters, outputs[i], {kRed, kGreen, kBlue}, weights, constant);
+                ReadMix(parameters, outputs[i], {keyRed, keyGreen, keyBlue}, weights, constant);
                 mixing.weights[0][0] += kLumaWeights[i] * (weights[0] + weights[1] + weights[2]);
                 mixing.constants[0] += kLumaWeights[i] * constant;
             }
         }
-    } else if (OptionalFlag(parameters, keyMonochromatic, false)) {
-        ReadMix(parameters, kGray, {kRed, kGreen, kBlue}, mixing.weights[0], mixing.constants[0]);
+    } else if (monochromatic) {
+        ReadMix(parameters, keyGray, {keyRed, keyGreen, keyBlue}, mixing.weights[0], mixing.constants[0]);
         for (int i = 1; i < 3; ++i) {
             std::copy_n(mixing.weights[0], 3, mixing.weights[i]);
             mixing.constants[i] = mixing.constants[0];
         }
     } else {
-        const uint32_t outputs[] = {kRed, kGreen, kBlue};
+        const uint32_t outputs[] = {keyRed, keyGreen, keyBlue};
         for (int i = 0; i < 3; ++i)
-            ReadMix(parameters, outputs[i], {kRed, kGreen, kBlue}, mixing.weights[i], mixing.constants[i]);
+            ReadMix(
+                parameters, outputs[i], {keyRed, keyGreen, keyBlue}, mixing.weights[i], mixing.constants[i]);
     }
     ChangeLayerPixels(host, target, "Channel Mixer",
         [mixing](const LayerPixels& layer) { return MapColors(layer, mixing); });
@@ -261,10 +258,11 @@ void InvertCommand(Host& host, const ActionDescriptor& parameters, PIDialogPlayO
 void BrightnessContrast(
     Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
+    const CheckedParameters values(parameters, PixelParameters(eventBrightness));
     BrightnessContrastMapping mapping;
-    mapping.brightness = IntegerIn(parameters, keyBrightness, -150, 150);
-    mapping.contrast = IntegerIn(parameters, keyContrast, -50, 100);
-    mapping.legacy = OptionalFlag(parameters, StringIDToTypeID("useLegacy"), false);
+    mapping.brightness = values.Integer(keyBrightness);
+    mapping.contrast = values.Integer(keyContrast);
+    mapping.legacy = values.Flag(StringIDToTypeID("useLegacy"));
     ChangeLayerPixels(
         host, TargetForPixels(host, parameters), "Brightness/Contrast", [mapping](const LayerPixels& layer) {
             return MapTones(layer, std::vector<ToneMapping>(layer.colors, mapping));

@@ -8,75 +8,62 @@
 #include "Filters.h"
 #include "PITerms.h"
 #include "PixelCommands.h"
+#include "PixelParameters.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
 namespace {
 
-// The radius of the blurring filters: the Gaussian's standard deviation.
-double BlurRadius(const ActionDescriptor& parameters)
-{
-    return UnitValueIn(parameters, keyRadius, unitPixels, 0.1, 250.0);
-}
-
 void GaussianBlur(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    const double radius = BlurRadius(parameters);
+    const double radius = CheckedParameters(parameters, PixelParameters(eventGaussianBlur)).Number(keyRadius);
     ChangeLayerPixels(host, TargetForPixels(host, parameters), "Gaussian Blur",
         [radius](const LayerPixels& layer) { return GaussianBlurLayer(layer, radius); });
 }
 
 void HighPass(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    const double radius = BlurRadius(parameters);
+    const double radius = CheckedParameters(parameters, PixelParameters(eventHighPass)).Number(keyRadius);
     ChangeLayerPixels(host, TargetForPixels(host, parameters), "High Pass",
         [radius](const LayerPixels& layer) { return HighPassLayer(layer, radius); });
 }
 
 void UnsharpMask(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    const double amount = UnitValueIn(parameters, keyAmount, unitPercent, 1.0, 500.0) / 100.0;
-    const double radius = BlurRadius(parameters);
-    const int threshold = IntegerIn(parameters, keyThreshold, 0, 255);
+    const CheckedParameters values(parameters, PixelParameters(eventUnsharpMask));
+    const double amount = values.Number(keyAmount) / 100.0;
+    const double radius = values.Number(keyRadius);
+    const int threshold = values.Integer(keyThreshold);
     ChangeLayerPixels(host, TargetForPixels(host, parameters), "Unsharp Mask",
         [=](const LayerPixels& layer) { return UnsharpMaskLayer(layer, amount, radius, threshold); });
 }
 
-// Bounds of the kernel's values: they keep every sum of 25 weighted 8-bit levels exact in
-// floating point.
-constexpr int32_t kLargestWeight = 999;
-constexpr int32_t kLargestScale = 9999;
-constexpr int32_t kLargestOffset = 9999;
-
 void Custom(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
+    const CheckedParameters values(parameters, PixelParameters(eventCustom));
     Kernel5x5 kernel;
-    kernel.scale = IntegerIn(parameters, keyScale, 1, kLargestScale);
-    kernel.offset = IntegerIn(parameters, keyOffset, -kLargestOffset, kLargestOffset);
-    const std::vector<int32_t> weights = IntegerList(parameters, keyMatrix, kernel.weights.size());
-    for (std::size_t i = 0; i < weights.size(); ++i) {
-        if (weights[i] < -kLargestWeight || weights[i] > kLargestWeight)
-            throw CommandError(piParamErr,
-                "the weight " + std::to_string(i + 1) + " of \"Mtrx\" is " + std::to_string(weights[i])
-                    + "; weights must be from -999 to 999");
-        kernel.weights[i] = weights[i];
-    }
+    kernel.scale = values.Integer(keyScale);
+    kernel.offset = values.Integer(keyOffset);
+    const std::vector<int32_t> weights = values.Integers(keyMatrix);
+    std::copy(weights.begin(), weights.end(), kernel.weights.begin());
     ChangeLayerPixels(host, TargetForPixels(host, parameters), "Custom",
         [&kernel](const LayerPixels& layer) { return CustomFilterLayer(layer, kernel); });
 }
 
 void Median(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    const int radius
-        = static_cast<int>(std::lround(UnitValueIn(parameters, keyRadius, unitPixels, 1.0, 100.0)));
+    const int radius = static_cast<int>(
+        std::lround(CheckedParameters(parameters, PixelParameters(eventMedian)).Number(keyRadius)));
     ChangeLayerPixels(host, TargetForPixels(host, parameters), "Median",
         [radius](const LayerPixels& layer) { return MedianLayer(layer, radius); });
 }
 
 void Fade(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    const double opacity = UnitValueIn(parameters, keyOpacity, unitPercent, 0.0, 100.0) / 100.0;
+    const double opacity
+        = CheckedParameters(parameters, PixelParameters(eventFade)).Number(keyOpacity) / 100.0;
     const Enumerated& mode = Required<Enumerated>(parameters, keyMode);
     if (mode.type != typeBlendMode || !IsBlendMode(mode.value))
         throw CommandError(piParamErr,

@@ -5,32 +5,10 @@
 #include "Properties.h"
 
 #include <new>
-#include <sstream>
 #include <stdexcept>
 
 namespace platform {
 namespace {
-
-std::string Number(double value)
-{
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
-std::string KeyText(uint32_t key)
-{
-    return "\"" + IdentifierText(key) + "\"";
-}
-
-void CheckRange(double value, uint32_t key, double minimum, double maximum)
-{
-    if (value >= minimum && value <= maximum)
-        return;
-    throw CommandError(piParamErr,
-        "the parameter " + KeyText(key) + " is " + Number(value) + "; it must be from " + Number(minimum)
-            + " to " + Number(maximum));
-}
 
 void Change(Host& host, const PixelTarget& target, const std::string& stateName, const PixelChange& change,
     bool leavesFadeSource)
@@ -57,63 +35,17 @@ void Change(Host& host, const PixelTarget& target, const std::string& stateName,
 
 } // namespace
 
-double UnitValueIn(
-    const ActionDescriptor& parameters, uint32_t key, uint32_t unit, double minimum, double maximum)
-{
-    const UnitFloat& value = Required<UnitFloat>(parameters, key);
-    if (value.unit != unit)
-        throw CommandError(piParamErr,
-            "the parameter " + KeyText(key) + " must be in units " + KeyText(unit) + ", not "
-                + KeyText(value.unit));
-    CheckRange(value.value, key, minimum, maximum);
-    return value.value;
-}
-
-int32_t IntegerIn(const ActionDescriptor& parameters, uint32_t key, int32_t minimum, int32_t maximum)
-{
-    const int32_t value = Required<int32_t>(parameters, key);
-    CheckRange(value, key, minimum, maximum);
-    return value;
-}
-
-double NumberIn(const ActionDescriptor& parameters, uint32_t key, double minimum, double maximum)
-{
-    const double value = Required<double>(parameters, key);
-    CheckRange(value, key, minimum, maximum);
-    return value;
-}
-
-bool OptionalFlag(const ActionDescriptor& parameters, uint32_t key, bool fallback)
-{
-    return parameters.Has(key) ? Required<bool>(parameters, key) : fallback;
-}
-
 std::vector<const ActionDescriptor*> ObjectList(const ActionDescriptor& parameters, uint32_t key)
 {
     std::vector<const ActionDescriptor*> objects;
     for (const ActionValue& value : Required<Boxed<ActionList>>(parameters, key)->values) {
         const auto* object = std::get_if<ObjectValue>(&value);
         if (object == nullptr)
-            throw CommandError(piWrongTypeErr, "the list " + KeyText(key) + " must hold objects only");
+            throw CommandError(
+                piWrongTypeErr, "the list \"" + IdentifierText(key) + "\" must hold objects only");
         objects.push_back(&*object->descriptor);
     }
     return objects;
-}
-
-std::vector<int32_t> IntegerList(const ActionDescriptor& parameters, uint32_t key, std::size_t count)
-{
-    std::vector<int32_t> integers;
-    for (const ActionValue& value : Required<Boxed<ActionList>>(parameters, key)->values) {
-        const auto* integer = std::get_if<int32_t>(&value);
-        if (integer == nullptr)
-            throw CommandError(piWrongTypeErr, "the list " + KeyText(key) + " must hold integers only");
-        integers.push_back(*integer);
-    }
-    if (integers.size() != count)
-        throw CommandError(piParamErr,
-            "the list " + KeyText(key) + " holds " + std::to_string(integers.size())
-                + " values; it must hold " + std::to_string(count));
-    return integers;
 }
 
 PixelTarget TargetForPixels(Host& host, const ActionDescriptor& parameters)

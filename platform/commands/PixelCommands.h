@@ -1,6 +1,6 @@
-// What the filter and adjustment commands share: reading their numeric parameters with
-// ranges, finding and checking the layer they work on, and changing its pixels as one
-// history state that Fade can go back over.
+// What the filter and adjustment commands share besides their declared parameters
+// (PixelParameters.h): reading lists of objects, finding and checking the layer they work on,
+// and changing its pixels as one history state that Fade can go back over.
 #pragma once
 
 #include "ActionValues.h"
@@ -14,21 +14,10 @@
 
 namespace platform {
 
-// ---- parameters (each throws CommandError naming the key) ----
+// ---- lists in the parameters ----
 
-// A unit float in `unit` (#Pxl, #Prc) from minimum to maximum.
-double UnitValueIn(
-    const ActionDescriptor& parameters, uint32_t key, uint32_t unit, double minimum, double maximum);
-// An integer from minimum to maximum.
-int32_t IntegerIn(const ActionDescriptor& parameters, uint32_t key, int32_t minimum, int32_t maximum);
-// A float (typeFloat) from minimum to maximum.
-double NumberIn(const ActionDescriptor& parameters, uint32_t key, double minimum, double maximum);
-// The boolean under key, or fallback when there is none.
-bool OptionalFlag(const ActionDescriptor& parameters, uint32_t key, bool fallback);
 // The objects of the list under key, each checked to be an object.
 std::vector<const ActionDescriptor*> ObjectList(const ActionDescriptor& parameters, uint32_t key);
-// The integers of the list under key, exactly `count` of them.
-std::vector<int32_t> IntegerList(const ActionDescriptor& parameters, uint32_t key, std::size_t count);
 
 // ---- the layer worked on ----
 

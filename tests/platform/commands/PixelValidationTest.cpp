@@ -1,15 +1,24 @@
 // Bad parameters and documents the pixel commands cannot work on: each fails with a clear
 // message and leaves the document exactly as it was.
+#include "PixelParameters.h"
 #include "PixelTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
 
 namespace platform {
 namespace {
 
 struct BadCase {
-    const char* event;
+    std::string event;
     ActionDescriptor parameters;
     PIErr error;
-    const char* says; // a piece of the message
+    std::string says; // a piece of the message
 };
 
 ActionDescriptor With(std::initializer_list<std::pair<uint32_t, ActionValue>> entries)
@@ -52,45 +61,16 @@ ActionDescriptor Master(int hue, int saturation, int lightness)
         {{C("H   "), int32_t {hue}}, {C("Strt"), int32_t {saturation}}, {C("Lght"), int32_t {lightness}}});
 }
 
-ActionValue Twenty5(int32_t fill, std::size_t count = 25)
+// The cases the declared parameters do not give: how lists, objects, channels and
+// enumerations are checked, and ranges that depend on another parameter.
+std::vector<BadCase> StructuralCases()
 {
-    return List(std::vector<ActionValue>(count, fill));
-}
-
-std::vector<BadCase> BadCases()
-{
-    const uint32_t radius = C("Rds ");
     const ActionValue good = Points({{0, 0}, {255, 255}});
-    const ActionDescriptor mixIdentity = With({{C("Rd  "), PercentValue(100)}});
     return {
-        {"GsnB", {}, piKeyNotFoundErr, "\"Rds \" is missing"},
-        {"GsnB", With({{radius, 2.0}}), piWrongTypeErr, "wrong type"},
-        {"GsnB", With({{radius, PixelValue(0.05)}}), piParamErr, "from 0.1 to 250"},
-        {"GsnB", With({{radius, PixelValue(250.5)}}), piParamErr, "from 0.1 to 250"},
-        {"GsnB", With({{radius, PercentValue(2)}}), piParamErr, "units \"#Pxl\""},
-        {"HghP", With({{radius, PixelValue(-1)}}), piParamErr, "is -1"},
-        {"UnsM", With({{C("Amnt"), PercentValue(0)}, {radius, PixelValue(1)}, {C("Thsh"), int32_t {0}}}),
-            piParamErr, "from 1 to 500"},
-        {"UnsM", With({{C("Amnt"), PercentValue(100)}, {radius, PixelValue(1)}, {C("Thsh"), int32_t {256}}}),
-            piParamErr, "from 0 to 255"},
-        {"UnsM", With({{C("Amnt"), PercentValue(100)}, {radius, PixelValue(1)}}), piKeyNotFoundErr,
-            "\"Thsh\""},
-        {"Cstm", With({{C("Scl "), int32_t {0}}, {C("Ofst"), int32_t {0}}, {C("Mtrx"), Twenty5(1)}}),
-            piParamErr, "\"Scl \""},
-        {"Cstm", With({{C("Scl "), int32_t {1}}, {C("Ofst"), int32_t {0}}, {C("Mtrx"), Twenty5(1, 24)}}),
-            piParamErr, "holds 24 values; it must hold 25"},
-        {"Cstm", With({{C("Scl "), int32_t {1}}, {C("Ofst"), int32_t {0}}, {C("Mtrx"), Twenty5(1000)}}),
-            piParamErr, "from -999 to 999"},
-        {"Cstm", With({{C("Scl "), int32_t {1}}, {C("Ofst"), int32_t {0}}, {C("Mtrx"), List({1.5})}}),
-            piWrongTypeErr, "integers only"},
-        {"Mdn ", With({{radius, PixelValue(0.5)}}), piParamErr, "from 1 to 100"},
-        {"Mdn ", With({{radius, PixelValue(101)}}), piParamErr, "from 1 to 100"},
         {"Fade", With({{C("Opct"), PercentValue(50)}, {C("Md  "), Enumerated {C("BlnM"), C("Zzzz")}}}),
             piParamErr, "not a blend mode"},
         {"Fade", With({{C("Opct"), PercentValue(50)}, {C("Md  "), Enumerated {C("Ordn"), C("Nrml")}}}),
             piParamErr, "not a blend mode"},
-        {"Fade", With({{C("Opct"), PercentValue(101)}, {C("Md  "), Enumerated {C("BlnM"), C("Nrml")}}}),
-            piParamErr, "from 0 to 100"},
         {"Crvs", {}, piKeyNotFoundErr, "\"Adjs\""},
         {"Crvs", With({{C("Adjs"), List({})}}), piParamErr, "no adjustment"},
         {"Crvs", With({{C("Adjs"), List({int32_t {3}})}}), piWrongTypeErr, "objects only"},
@@ -100,8 +80,6 @@ std::vector<BadCase> BadCases()
             piParamErr, "at least two points"},
         {"Crvs", With({{C("Adjs"), Entries(C("CrvA"), {CurveOf(C("Cmps"), Points({{10, 10}, {10, 40}}))})}}),
             piParamErr, "same input"},
-        {"Crvs", With({{C("Adjs"), Entries(C("CrvA"), {CurveOf(C("Cmps"), Points({{0, 0}, {255, 300}}))})}}),
-            piParamErr, "\"Vrtc\" is 300"},
         {"Crvs",
             With({{C("Adjs"), Entries(C("CrvA"), {CurveOf(C("Rd  "), good), CurveOf(C("Rd  "), good)})}}),
             piParamErr, "adjusted twice"},
@@ -115,45 +93,204 @@ std::vector<BadCase> BadCases()
                 Entries(C("LvlA"),
                     {With({{C("Chnl"), ChannelReference(C("Cmps"))}, {C("Inpt"), Integers({200, 100})}})})}}),
             piParamErr, "below the input white"},
-        {"Lvls",
-            With({{C("Adjs"),
-                Entries(C("LvlA"), {With({{C("Chnl"), ChannelReference(C("Cmps"))}, {C("Gmm "), 10.0}})})}}),
-            piParamErr, "from 0.1 to 9.99"},
-        {"Lvls",
-            With({{C("Adjs"),
-                Entries(C("LvlA"),
-                    {With({{C("Chnl"), ChannelReference(C("Cmps"))}, {C("Otpt"), Integers({0, 300})}})})}}),
-            piParamErr, "from 0 to 255"},
-        {"Lvls",
-            With({{C("Adjs"),
-                Entries(C("LvlA"),
-                    {With({{C("Chnl"), ChannelReference(C("Cmps"))}, {C("Otpt"), Integers({0, 1, 2})}})})}}),
-            piParamErr, "holds 3 values"},
         {"Lvls", With({{C("Adjs"), Entries(C("LvlA"), {With({{C("Gmm "), 1.0}})})}}), piKeyNotFoundErr,
             "\"Chnl\""},
-        {"HStr", With({{C("Adjs"), Entries(C("Hst2"), {Master(0, 101, 0)})}}), piParamErr,
-            "from -100 to 100"},
-        {"HStr", With({{C("Adjs"), Entries(C("Hst2"), {Master(181, 0, 0)})}}), piParamErr,
-            "from -180 to 180"},
         {"HStr", With({{C("Adjs"), Entries(C("Hst2"), {Master(0, 0, 0), Master(0, 0, 0)})}}), piParamErr,
             "the master one"},
         {"HStr", With({{C("Clrz"), true}, {C("Adjs"), Entries(C("Hst2"), {Master(0, -20, 0)})}}), piParamErr,
             "from 0 to 100"},
-        {"HStr", With({{C("Clrz"), int32_t {1}}, {C("Adjs"), Entries(C("Hst2"), {Master(0, 0, 0)})}}),
-            piWrongTypeErr, "\"Clrz\""},
-        {"ChnM", With({{C("Rd  "), Object(C("ChMx"), mixIdentity)}}), piKeyNotFoundErr, "\"Grn \""},
-        {"ChnM",
-            With({{C("Rd  "), Object(C("ChMx"), With({{C("Bl  "), PercentValue(250)}}))},
-                {C("Grn "), Object(C("ChMx"), mixIdentity)}, {C("Bl  "), Object(C("ChMx"), mixIdentity)}}),
-            piParamErr, "from -200 to 200"},
+        {"ChnM", With({{C("Rd  "), Object(C("ChMx"), With({{C("Rd  "), PercentValue(100)}}))}}),
+            piKeyNotFoundErr, "\"Grn \""},
         {"ChnM", With({{C("Mnch"), true}}), piKeyNotFoundErr, "\"Gry \""},
-        {"BrgC", With({{C("Brgh"), int32_t {151}}, {C("Cntr"), int32_t {0}}}), piParamErr,
-            "from -150 to 150"},
-        {"BrgC", With({{C("Brgh"), int32_t {0}}, {C("Cntr"), int32_t {-51}}}), piParamErr, "from -50 to 100"},
-        {"BrgC",
-            With({{C("Brgh"), int32_t {0}}, {C("Cntr"), int32_t {0}}, {StringIDToTypeID("useLegacy"), 1.0}}),
-            piWrongTypeErr, "useLegacy"},
     };
+}
+
+// ---- the cases the declared parameters give ----
+
+// How a declared set is played: the command, and its descriptor around the set's own values.
+struct SetPlay {
+    uint32_t owner;
+    const char* event;
+    std::function<ActionDescriptor(ActionDescriptor)> around;
+};
+
+std::vector<SetPlay> SetPlays()
+{
+    const auto itself = [](ActionDescriptor own) { return own; };
+    const auto mix = [] { return Object(C("ChMx"), With({{C("Rd  "), PercentValue(100)}})); };
+    return {
+        {C("GsnB"), "GsnB", itself},
+        {C("HghP"), "HghP", itself},
+        {C("UnsM"), "UnsM", itself},
+        {C("Cstm"), "Cstm", itself},
+        {C("Mdn "), "Mdn ", itself},
+        {C("Fade"), "Fade",
+            [](ActionDescriptor own) {
+                own.Put(C("Md  "), Enumerated {C("BlnM"), C("Nrml")});
+                return own;
+            }},
+        {C("Pnt "), "Crvs",
+            [](ActionDescriptor point) {
+                const ActionValue other = Object(C("Pnt "), With({{C("Hrzn"), 128.5}, {C("Vrtc"), 100.0}}));
+                return With({{C("Adjs"),
+                    Entries(C("CrvA"), {CurveOf(C("Cmps"), List({Object(C("Pnt "), point), other}))})}});
+            }},
+        {C("LvlA"), "Lvls",
+            [](ActionDescriptor entry) {
+                entry.Put(C("Chnl"), ChannelReference(C("Cmps")));
+                return With({{C("Adjs"), Entries(C("LvlA"), {entry})}});
+            }},
+        {C("HStr"), "HStr",
+            [](ActionDescriptor own) {
+                own.Put(C("Adjs"), Entries(C("Hst2"), {Master(0, 0, 0)}));
+                return own;
+            }},
+        {C("Hst2"), "HStr",
+            [](ActionDescriptor master) {
+                return With({{C("Adjs"), Entries(C("Hst2"), {master})}});
+            }},
+        {C("ChnM"), "ChnM",
+            [mix](ActionDescriptor own) {
+                for (const char* output : {"Rd  ", "Grn ", "Bl  ", "Gry "})
+                    own.Put(FourCharCode(output), mix());
+                return own;
+            }},
+        {C("ChMx"), "ChnM",
+            [mix](ActionDescriptor red) {
+                return With({{C("Rd  "), Object(C("ChMx"), red)}, {C("Grn "), mix()}, {C("Bl  "), mix()}});
+            }},
+        {C("BrgC"), "BrgC", itself},
+    };
+}
+
+const SetPlay& PlayOf(uint32_t owner)
+{
+    static const std::vector<SetPlay> plays = SetPlays();
+    for (const SetPlay& play : plays) {
+        if (play.owner == owner)
+            return play;
+    }
+    throw std::logic_error("no play for the parameters of \"" + IdentifierText(owner) + "\"");
+}
+
+std::string NumberText(double value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+// A list of count longs from minimum to maximum and back, as far as they go.
+ActionValue IntegersBetween(std::size_t count, double minimum, double maximum)
+{
+    std::vector<ActionValue> values;
+    for (std::size_t i = 0; i < count; ++i)
+        values.push_back(static_cast<int32_t>(i % 2 == 0 ? minimum : maximum));
+    return List(values);
+}
+
+// The value of parameter at its least or its greatest.
+ActionValue ValueAtLimit(const Parameter& parameter, bool greatest)
+{
+    const double limit = greatest ? parameter.maximum : parameter.minimum;
+    switch (parameter.type) {
+    case ParameterType::UnitFloat: return UnitFloat {parameter.unit, limit};
+    case ParameterType::Integer: return static_cast<int32_t>(limit);
+    case ParameterType::Number: return limit;
+    case ParameterType::Flag: return greatest;
+    case ParameterType::IntegerList:
+        return IntegersBetween(parameter.count, parameter.minimum, parameter.maximum);
+    }
+    return {};
+}
+
+// The set's own descriptor with every parameter, optional ones too, at its least or greatest.
+ActionDescriptor AllAtLimit(const ParameterSet& set, bool greatest)
+{
+    ActionDescriptor descriptor;
+    for (const Parameter& parameter : set.parameters)
+        descriptor.Put(parameter.key, ValueAtLimit(parameter, greatest));
+    return descriptor;
+}
+
+// A bad value of a parameter (none: the parameter left out), the error and a piece of the message.
+struct BadValue {
+    std::optional<ActionValue> value;
+    PIErr error;
+    std::string says;
+};
+
+std::vector<BadValue> BadValues(const Parameter& parameter)
+{
+    const std::string key = "\"" + IdentifierText(parameter.key) + "\"";
+    const std::string range
+        = "from " + NumberText(parameter.minimum) + " to " + NumberText(parameter.maximum);
+    const double below = parameter.minimum - (parameter.type == ParameterType::Integer ? 1 : 0.01);
+    const double above = parameter.maximum + (parameter.type == ParameterType::Integer ? 1 : 0.01);
+    std::vector<BadValue> bad {{std::string("text"), piWrongTypeErr, key}};
+    if (parameter.required)
+        bad.push_back({std::nullopt, piKeyNotFoundErr, key + " is missing"});
+    switch (parameter.type) {
+    case ParameterType::UnitFloat: {
+        const uint32_t otherUnit = parameter.unit == C("#Pxl") ? C("#Prc") : C("#Pxl");
+        bad.push_back({UnitFloat {parameter.unit, below}, piParamErr, range});
+        bad.push_back({UnitFloat {parameter.unit, above}, piParamErr, range});
+        bad.push_back({UnitFloat {otherUnit, parameter.minimum}, piParamErr,
+            "units \"" + IdentifierText(parameter.unit) + "\""});
+        break;
+    }
+    case ParameterType::Integer:
+        bad.push_back({static_cast<int32_t>(below), piParamErr, range});
+        bad.push_back({static_cast<int32_t>(above), piParamErr, range});
+        break;
+    case ParameterType::Number:
+        bad.push_back({below, piParamErr, range});
+        bad.push_back({above, piParamErr, range});
+        break;
+    case ParameterType::Flag: bad.push_back({int32_t {1}, piWrongTypeErr, key}); break;
+    case ParameterType::IntegerList: {
+        const std::string holds = "it must hold " + std::to_string(parameter.count);
+        bad.push_back(
+            {IntegersBetween(parameter.count - 1, parameter.minimum, parameter.maximum), piParamErr, holds});
+        bad.push_back(
+            {IntegersBetween(parameter.count + 1, parameter.minimum, parameter.maximum), piParamErr, holds});
+        bad.push_back(
+            {IntegersBetween(parameter.count, parameter.minimum - 1, parameter.maximum), piParamErr, range});
+        bad.push_back(
+            {IntegersBetween(parameter.count, parameter.minimum, parameter.maximum + 1), piParamErr, range});
+        bad.push_back(
+            {List(std::vector<ActionValue>(parameter.count, 1.5)), piWrongTypeErr, "integers only"});
+        break;
+    }
+    }
+    return bad;
+}
+
+std::vector<BadCase> DeclaredCases()
+{
+    std::vector<BadCase> cases;
+    for (const ParameterSet& set : PixelParameterSets()) {
+        const SetPlay& play = PlayOf(set.owner);
+        for (const Parameter& parameter : set.parameters) {
+            for (const BadValue& bad : BadValues(parameter)) {
+                ActionDescriptor own = AllAtLimit(set, false);
+                if (bad.value)
+                    own.Put(parameter.key, *bad.value);
+                else
+                    own.Erase(parameter.key);
+                cases.push_back({play.event, play.around(own), bad.error, bad.says});
+            }
+        }
+    }
+    return cases;
+}
+
+std::vector<BadCase> BadCases()
+{
+    std::vector<BadCase> cases = StructuralCases();
+    for (BadCase& declared : DeclaredCases())
+        cases.push_back(std::move(declared));
+    return cases;
 }
 
 using ValidationTest = PixelCommandTest;
@@ -174,6 +311,79 @@ TEST_F(ValidationTest, BadParametersFailClearlyAndChangeNothing)
         EXPECT_EQ(document.history.size(), states) << test.event;
         ASSERT_TRUE(document.fadeSource) << test.event;
         EXPECT_EQ(document.fadeSource->before, fadeBefore) << test.event;
+    }
+}
+
+TEST_F(ValidationTest, EveryDeclaredParameterTakesBothEndsOfItsRange)
+{
+    for (const ParameterSet& set : PixelParameterSets()) {
+        const SetPlay& play = PlayOf(set.owner);
+        for (const bool greatest : {false, true}) {
+            Add(MakeDocument(6, 4, ColorMode::RGB, 8, [](int x, int y, int c) { return x * 40 + y + c; }));
+            ASSERT_EQ(Play("Invr"), piNoErr) << "a fade source for Fade";
+            std::string message;
+            EXPECT_EQ(Play(play.event, play.around(AllAtLimit(set, greatest)), &message), piNoErr)
+                << IdentifierText(set.owner) << (greatest ? " at its greatest: " : " at its least: ")
+                << message;
+        }
+    }
+}
+
+// The table rows of the vocabulary's section whose heading names the event ("### Name — `Code`").
+std::vector<std::string> VocabularyRows(const std::string& event)
+{
+    std::ifstream file(VOCABULARY_DIR "/pixels.md");
+    EXPECT_TRUE(file) << VOCABULARY_DIR "/pixels.md";
+    std::vector<std::string> rows;
+    bool inSection = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with("#"))
+            inSection = line.starts_with("### ") && line.find("`" + event + "`") != std::string::npos;
+        else if (inSection && line.starts_with("|"))
+            rows.push_back(line);
+    }
+    return rows;
+}
+
+// How the vocabulary writes a parameter: its key, type, range, and whether it is required.
+std::vector<std::string> DocumentedPieces(const Parameter& parameter)
+{
+    const auto number = [](double value) { return (value < 0 ? "−" : "") + NumberText(std::abs(value)); };
+    const std::string key = IdentifierText(parameter.key);
+    std::vector<std::string> pieces {key.size() == 4 ? "`'" + key + "'`" : "`\"" + key + "\"`"};
+    switch (parameter.type) {
+    case ParameterType::UnitFloat:
+        pieces.push_back("unit float `" + IdentifierText(parameter.unit) + "`");
+        break;
+    case ParameterType::Integer: pieces.push_back("long"); break;
+    case ParameterType::Number: pieces.push_back("double"); break;
+    case ParameterType::Flag: pieces.push_back("boolean"); break;
+    case ParameterType::IntegerList:
+        pieces.push_back("list of " + std::to_string(parameter.count) + " longs");
+        break;
+    }
+    if (parameter.type != ParameterType::Flag)
+        pieces.push_back(number(parameter.minimum) + " … " + number(parameter.maximum));
+    pieces.push_back(parameter.required ? "required" : "default");
+    return pieces;
+}
+
+TEST(PixelVocabularyTest, StatesEveryDeclaredParameterAsDeclared)
+{
+    for (const ParameterSet& set : PixelParameterSets()) {
+        const std::string event = PlayOf(set.owner).event;
+        const std::vector<std::string> rows = VocabularyRows(event);
+        for (const Parameter& parameter : set.parameters) {
+            const std::vector<std::string> pieces = DocumentedPieces(parameter);
+            const bool stated = std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+                return std::all_of(pieces.begin(), pieces.end(),
+                    [&](const std::string& piece) { return row.find(piece) != std::string::npos; });
+            });
+            std::string wanted;
+            for (const std::string& piece : pieces)
+                wanted += " [" + piece + "]";
+            EXPECT_TRUE(stated) << "pixels.md, `" << event << "`: no table row has" << wanted;
+        }
     }
 }
 
