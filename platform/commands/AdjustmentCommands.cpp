@@ -3,11 +3,11 @@
 // colour channels within the selection (see platform/vocabulary/pixels.md).
 #include "Adjust.h"
 #include "ColorFunctions.h"
+#include "CommandParameters.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "PITerms.h"
 #include "PixelCommands.h"
-#include "PixelParameters.h"
 #include "ToneCurve.h"
 #include "ToneFunctions.h"
 
@@ -126,7 +126,7 @@ void Curves(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions,
     for (const ActionDescriptor* entry : Adjustments(parameters)) {
         std::vector<CurvePoint> points;
         for (const ActionDescriptor* point : ObjectList(*entry, keyCurve)) {
-            const CheckedParameters values(*point, PixelParameters(classPoint));
+            const CheckedParameters values(*point, ParametersOf(classPoint));
             points.push_back({values.Number(keyHorizontal), values.Number(keyVertical)});
         }
         try {
@@ -154,7 +154,7 @@ void Levels(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions,
     const PixelTarget target = TargetForPixels(host, parameters);
     ChannelMappings mappings(target);
     for (const ActionDescriptor* entry : Adjustments(parameters)) {
-        const CheckedParameters values(*entry, PixelParameters(classLevelsAdjustment));
+        const CheckedParameters values(*entry, ParametersOf(classLevelsAdjustment));
         LevelsMapping levels;
         const auto [inputBlack, inputWhite] = LevelPair(values, keyInput);
         if (inputBlack >= inputWhite)
@@ -175,12 +175,11 @@ void HueSaturationCommand(
     Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
     HueSaturation adjustment;
-    adjustment.colorize
-        = CheckedParameters(parameters, PixelParameters(eventHueSaturation)).Flag(keyColorize);
+    adjustment.colorize = CheckedParameters(parameters, ParametersOf(eventHueSaturation)).Flag(keyColorize);
     const std::vector<const ActionDescriptor*> entries = Adjustments(parameters);
     if (entries.size() != 1)
         throw CommandError(piParamErr, "\"Adjs\" must hold one adjustment, the master one");
-    const CheckedParameters master(*entries.front(), PixelParameters(classHueSatAdjustmentV2));
+    const CheckedParameters master(*entries.front(), ParametersOf(classHueSatAdjustmentV2));
     adjustment.hue = master.Integer(keyHue);
     adjustment.saturation = master.Integer(keySaturation);
     if (adjustment.colorize) // a colour of negative saturation has no meaning
@@ -201,7 +200,7 @@ void ReadMix(const ActionDescriptor& parameters, uint32_t outputKey, const std::
     double* weights, double& constant)
 {
     const CheckedParameters mix(
-        *Required<ObjectValue>(parameters, outputKey).descriptor, PixelParameters(classChannelMatrix));
+        *Required<ObjectValue>(parameters, outputKey).descriptor, ParametersOf(classChannelMatrix));
     for (std::size_t j = 0; j < sources.size(); ++j)
         weights[j] = mix.Number(sources[j]);
     constant = mix.Number(keyConstant);
@@ -212,7 +211,7 @@ void ChannelMixer(Host& host, const ActionDescriptor& parameters, PIDialogPlayOp
     const PixelTarget target = TargetForPixels(host, parameters);
     ChannelMixing mixing;
     const bool monochromatic
-        = CheckedParameters(parameters, PixelParameters(eventChannelMixer)).Flag(keyMonochromatic);
+        = CheckedParameters(parameters, ParametersOf(eventChannelMixer)).Flag(keyMonochromatic);
     if (!IsRgb(target)) {
         // A gray is an RGB colour of equal parts: every source weighs the gray, and the
         // outputs of red, green and blue go back to gray by their luma.
@@ -258,7 +257,7 @@ void InvertCommand(Host& host, const ActionDescriptor& parameters, PIDialogPlayO
 void BrightnessContrast(
     Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    const CheckedParameters values(parameters, PixelParameters(eventBrightness));
+    const CheckedParameters values(parameters, ParametersOf(eventBrightness));
     BrightnessContrastMapping mapping;
     mapping.brightness = values.Integer(keyBrightness);
     mapping.contrast = values.Integer(keyContrast);

@@ -1,5 +1,6 @@
 // Alpha channels and layer masks: make an alpha channel, add a mask to the target layer,
 // delete an alpha channel.
+#include "CommandParameters.h"
 #include "PITerms.h"
 #include "Properties.h"
 #include "RasterEdits.h"
@@ -61,10 +62,7 @@ void MakeAlphaChannel(Host& host, const ActionDescriptor& parameters)
         enumMaskedAreas);
     if (settings.Has(keyColor))
         ReadRGBColor(*RequiredObject(settings, keyColor, {classRGBColor}).descriptor);
-    if (const int32_t* opacity = OptionalTyped<int32_t>(settings, keyOpacity))
-        Check(*opacity >= 0 && *opacity <= 100,
-            "the channel opacity must lie between 0 and 100, not " + std::to_string(*opacity));
-    const std::string* name = OptionalTyped<std::string>(settings, keyName);
+    const CheckedParameters values(settings, ParametersOf(classChannel));
     RequireWorkableDocument(document, "New Channel");
 
     ChangeDocument(host, document, "New Channel", [&](DocumentContent& content) {
@@ -72,7 +70,7 @@ void MakeAlphaChannel(Host& host, const ActionDescriptor& parameters)
         for (const Channel& channel : content.channels)
             taken.push_back(channel.name);
         Channel channel;
-        channel.name = name != nullptr ? *name : UnusedName("Alpha", taken);
+        channel.name = values.Has(keyName) ? values.Text(keyName) : UnusedName("Alpha", taken);
         channel.pixels = std::make_shared<const Raster>(content.width, content.height, 1);
         content.channels.push_back(std::move(channel));
         content.targetChannel = static_cast<int>(content.channels.size()) - 1;

@@ -1,4 +1,5 @@
 // Crop: cuts the document down to a rectangle of whole pixels inside the canvas.
+#include "CommandParameters.h"
 #include "PITerms.h"
 #include "Properties.h"
 #include "RasterEdits.h"
@@ -8,34 +9,23 @@
 #include <cmath>
 
 namespace platform {
-namespace {
-
-// A key that may be present but must be zero: the crop neither rotates nor resizes.
-void RequireZero(const ActionDescriptor& parameters, uint32_t key, uint32_t unit, const char* what)
-{
-    const UnitFloat* value = OptionalTyped<UnitFloat>(parameters, key);
-    if (value != nullptr && UnitValue(*value, key, {unit}) != 0.0)
-        throw CommandError(
-            piParamErr, std::string("Crop cannot ") + what + "; \"" + IdentifierText(key) + "\" must be 0");
-}
-
-} // namespace
 
 void CropDocument(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
     Document& document = ReferencedDocument(host, TargetReference(parameters));
-    const ActionDescriptor& rectangle = *RequiredObject(parameters, keyTo, {classRectangle}).descriptor;
-    const auto edge = [&rectangle](const char(&key)[5]) {
-        return UnitValue(Required<UnitFloat>(rectangle, FourCharCode(key)), FourCharCode(key), {unitPixels});
-    };
-    const double top = edge("Top ");
-    const double left = edge("Left");
-    const double bottom = edge("Btom");
-    const double right = edge("Rght");
-    RequireZero(parameters, keyAngle, unitAngle, "rotate");
-    RequireZero(parameters, keyWidth, unitPixels, "resize");
-    RequireZero(parameters, keyHeight, unitPixels, "resize");
-    RequireZero(parameters, keyResolution, unitDensity, "change the resolution");
+    const CheckedParameters rectangle(
+        *RequiredObject(parameters, keyTo, {classRectangle}).descriptor, ParametersOf(classRectangle));
+    const double top = rectangle.Number(keyTop);
+    const double left = rectangle.Number(keyLeft);
+    const double bottom = rectangle.Number(keyBottom);
+    const double right = rectangle.Number(keyRight);
+    const CheckedParameters values(parameters, ParametersOf(eventCrop));
+    for (const auto& [key, what] : {std::pair {keyAngle, "rotate"}, {keyWidth, "resize"},
+             {keyHeight, "resize"}, {keyResolution, "change the resolution"}}) {
+        if (values.Number(key) != 0.0)
+            throw CommandError(piParamErr,
+                std::string("Crop cannot ") + what + "; \"" + IdentifierText(key) + "\" must be 0");
+    }
     RequireWorkableDocument(document, "Crop");
 
     const DocumentContent& content = document.content;

@@ -1,5 +1,6 @@
 // Commands on whole documents: select (and the dispatch of select to layers, snapshots and
 // tools), duplicate, close and clear the history; the registration of the documents area.
+#include "CommandParameters.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "Composite.h"
@@ -39,15 +40,14 @@ void Duplicate(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptio
         throw CommandError(
             piParamErr, "cannot duplicate objects of class \"" + IdentifierText(element.desiredClass) + "\"");
     const Document& source = ResolveDocument(host, element);
-    const std::string* name = OptionalTyped<std::string>(parameters, keyName);
-    const bool* merged = OptionalTyped<bool>(parameters, keyMerged);
+    const CheckedParameters values(parameters, ParametersOf(eventDuplicate));
     Document copy;
-    copy.title = name != nullptr ? *name : source.title + " copy";
+    copy.title = values.Has(keyName) ? values.Text(keyName) : source.title + " copy";
     copy.exifData = source.exifData;
     copy.exifText = source.exifText;
     copy.xmpPacket = source.xmpPacket;
     copy.iptcData = source.iptcData;
-    copy.content = merged != nullptr && *merged ? MergedContent(source.content) : source.content;
+    copy.content = values.Flag(keyMerged) ? MergedContent(source.content) : source.content;
     const Document& added = host.AddDocument(std::move(copy), "Duplicate");
     result.Put(keyDocumentID, int32_t {added.id});
 }

@@ -2,13 +2,13 @@
 // last filter or adjustment. Each reads and checks its parameters, then changes the target
 // layer's colour channels within the selection (see platform/vocabulary/pixels.md).
 #include "BlendModes.h"
+#include "CommandParameters.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "Fade.h"
 #include "Filters.h"
 #include "PITerms.h"
 #include "PixelCommands.h"
-#include "PixelParameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,21 +18,21 @@ namespace {
 
 void GaussianBlur(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    const double radius = CheckedParameters(parameters, PixelParameters(eventGaussianBlur)).Number(keyRadius);
+    const double radius = CheckedParameters(parameters, ParametersOf(eventGaussianBlur)).Number(keyRadius);
     ChangeLayerPixels(host, TargetForPixels(host, parameters), "Gaussian Blur",
         [radius](const LayerPixels& layer) { return GaussianBlurLayer(layer, radius); });
 }
 
 void HighPass(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    const double radius = CheckedParameters(parameters, PixelParameters(eventHighPass)).Number(keyRadius);
+    const double radius = CheckedParameters(parameters, ParametersOf(eventHighPass)).Number(keyRadius);
     ChangeLayerPixels(host, TargetForPixels(host, parameters), "High Pass",
         [radius](const LayerPixels& layer) { return HighPassLayer(layer, radius); });
 }
 
 void UnsharpMask(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    const CheckedParameters values(parameters, PixelParameters(eventUnsharpMask));
+    const CheckedParameters values(parameters, ParametersOf(eventUnsharpMask));
     const double amount = values.Number(keyAmount) / 100.0;
     const double radius = values.Number(keyRadius);
     const int threshold = values.Integer(keyThreshold);
@@ -42,7 +42,7 @@ void UnsharpMask(Host& host, const ActionDescriptor& parameters, PIDialogPlayOpt
 
 void Custom(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    const CheckedParameters values(parameters, PixelParameters(eventCustom));
+    const CheckedParameters values(parameters, ParametersOf(eventCustom));
     Kernel5x5 kernel;
     kernel.scale = values.Integer(keyScale);
     kernel.offset = values.Integer(keyOffset);
@@ -55,15 +55,14 @@ void Custom(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions,
 void Median(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
     const int radius = static_cast<int>(
-        std::lround(CheckedParameters(parameters, PixelParameters(eventMedian)).Number(keyRadius)));
+        std::lround(CheckedParameters(parameters, ParametersOf(eventMedian)).Number(keyRadius)));
     ChangeLayerPixels(host, TargetForPixels(host, parameters), "Median",
         [radius](const LayerPixels& layer) { return MedianLayer(layer, radius); });
 }
 
 void Fade(Host& host, const ActionDescriptor& parameters, PIDialogPlayOptions, ActionDescriptor&)
 {
-    const double opacity
-        = CheckedParameters(parameters, PixelParameters(eventFade)).Number(keyOpacity) / 100.0;
+    const double opacity = CheckedParameters(parameters, ParametersOf(eventFade)).Number(keyOpacity) / 100.0;
     const Enumerated& mode = Required<Enumerated>(parameters, keyMode);
     if (mode.type != typeBlendMode || !IsBlendMode(mode.value))
         throw CommandError(piParamErr,

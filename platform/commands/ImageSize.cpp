@@ -1,4 +1,5 @@
 // ImgS (Image Size): a new resolution and, with resampling, a new pixel size.
+#include "CommandParameters.h"
 #include "PITerms.h"
 #include "Properties.h"
 #include "RasterEdits.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr double kPointsPerInch = 72.0;
 constexpr int kMostPixels = 30000; // on a side
-constexpr double kLowestResolution = 1.0;
-constexpr double kHighestResolution = 30000.0;
 
 // A side as the descriptor gives it.
 struct SideSize {
@@ -49,21 +48,22 @@ struct SideSize {
     }
 };
 
-std::optional<SideSize> GivenSide(const ActionDescriptor& parameters, uint32_t key, int pixels)
+std::optional<SideSize> GivenSide(const CheckedParameters& parameters, uint32_t key, int pixels)
 {
-    const UnitFloat* size = OptionalTyped<UnitFloat>(parameters, key);
-    if (size == nullptr)
+    if (!parameters.Has(key))
         return std::nullopt;
-    const double value = UnitValue(*size, key, {unitPixels, unitDistance, unitPercent});
+    const double value = parameters.Number(key);
     Check(value > 0, "the parameter \"" + IdentifierText(key) + "\" must be above 0");
-    return SideSize {key, size->unit, value, pixels};
+    return SideSize {key, parameters.Unit(key), value, pixels};
 }
 
+// A resolution the document would get, within the range a given one must lie in.
 void CheckResolution(double resolution)
 {
-    Check(std::isfinite(resolution) && resolution >= kLowestResolution && resolution <= kHighestResolution,
+    const Parameter& given = DeclaredParameter(ParametersOf(eventImageSize), keyResolution);
+    Check(std::isfinite(resolution) && resolution >= given.minimum && resolution <= given.maximum,
         "the resolution would be " + NumberText(resolution) + " pixels per inch; it must lie between "
-            + NumberText(kLowestResolution) + " and " + NumberText(kHighestResolution));
+            + NumberText(given.minimum) + " and " + NumberText(given.maximum));
 }
 
 int PixelSize(double pixels, const char* side)
@@ -136,14 +136,12 @@ void ResizeImage(Host& host, const ActionDescriptor& parameters, PIDialogPlayOpt
 {
     Document& document = ReferencedDocument(host, TargetReference(parameters));
     const DocumentContent& content = document.content;
-    const std::optional<SideSize> width = GivenSide(parameters, keyWidth, content.width);
-    const std::optional<SideSize> height = GivenSide(parameters, keyHeight, content.height);
+    const CheckedParameters values(parameters, ParametersOf(eventImageSize));
+    const std::optional<SideSize> width = GivenSide(values, keyWidth, content.width);
+    const std::optional<SideSize> height = GivenSide(values, keyHeight, content.height);
     std::optional<double> resolution;
-    if (const UnitFloat* given = OptionalTyped<UnitFloat>(parameters, keyResolution)) {
-        resolution = UnitValue(*given, keyResolution, {unitDensity});
-        CheckResolution(*resolution);
-    }
-    const bool* constrain = OptionalTyped<bool>(parameters, keyConstrainProportions);
+    if (values.Has(keyResolution))
+        resolution = values.Number(keyResolution);
     const bool resample = parameters.Has(keyInterpolation);
     const uint32_t interpolation = resample ? EnumeratedValue(parameters, keyInterpolation, typeInterpolation,
                                        {enumBicubic, enumBilinear, enumNearestNeighbor})
@@ -152,7 +150,7 @@ void ResizeImage(Host& host, const ActionDescriptor& parameters, PIDialogPlayOpt
     RequireWorkableDocument(document, "Image Size");
 
     const NewSize size = resample
-        ? ResampledSize(content, width, height, resolution, constrain != nullptr && *constrain)
+        ? ResampledSize(content, width, height, resolution, values.Flag(keyConstrainProportions))
         : KeptPixelsSize(content, width, height, resolution);
     try {
         ChangeDocument(host, document, "Image Size", [&](DocumentContent& resized) {

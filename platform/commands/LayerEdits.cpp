@@ -1,5 +1,6 @@
 // Layers: select, duplicate, make, turn into the background, delete, set properties, move.
 #include "BlendModes.h"
+#include "CommandParameters.h"
 #include "PITerms.h"
 #include "Properties.h"
 #include "RasterEdits.h"
@@ -49,22 +50,20 @@ struct LayerSettings {
 
 LayerSettings ReadLayerSettings(const ActionDescriptor& object)
 {
+    const CheckedParameters values(object, ParametersOf(classLayer));
     LayerSettings settings;
-    if (const std::string* name = OptionalTyped<std::string>(object, keyName))
-        settings.name = *name;
-    if (const UnitFloat* opacity = OptionalTyped<UnitFloat>(object, keyOpacity)) {
-        settings.opacity = UnitValue(*opacity, keyOpacity, {unitPercent});
-        Check(*settings.opacity >= 0.0 && *settings.opacity <= 100.0,
-            "the layer opacity must lie between 0 and 100 %, not " + NumberText(*settings.opacity));
-    }
+    if (values.Has(keyName))
+        settings.name = values.Text(keyName);
+    if (values.Has(keyOpacity))
+        settings.opacity = values.Number(keyOpacity);
     if (const Enumerated* mode = OptionalTyped<Enumerated>(object, keyMode)) {
         Check(mode->type == typeBlendMode && IsBlendMode(mode->value),
             "the layer mode \"" + IdentifierText(mode->type) + "\" / \"" + IdentifierText(mode->value)
                 + "\" is not a blend mode; \"BlnM\" takes " + BlendModeNames());
         settings.blendMode = mode->value;
     }
-    if (const bool* visible = OptionalTyped<bool>(object, keyVisible))
-        settings.visible = *visible;
+    if (values.Has(keyVisible))
+        settings.visible = values.Flag(keyVisible);
     return settings;
 }
 
@@ -98,8 +97,8 @@ void SelectLayer(Host& host, const ActionDescriptor& parameters)
     const NamedLayer named = ReferencedLayer(host, TargetReference(parameters));
     Document& document = named.document;
     const int position = named.position;
-    const bool* makeVisible = OptionalTyped<bool>(parameters, keyMakeVisible);
-    if (makeVisible != nullptr && *makeVisible && !document.content.layers[position].visible) {
+    const bool makeVisible = CheckedParameters(parameters, ParametersOf(eventSelect)).Flag(keyMakeVisible);
+    if (makeVisible && !document.content.layers[position].visible) {
         ChangeDocument(host, document, "Show Layer", [position](DocumentContent& content) {
             content.layers[position].visible = true;
             content.targetLayer = position;
@@ -117,12 +116,12 @@ void DuplicateLayer(Host& host, const ActionDescriptor& parameters)
     const NamedLayer named = ReferencedLayer(host, TargetReference(parameters));
     Document& document = named.document;
     const int position = named.position;
-    const std::string* name = OptionalTyped<std::string>(parameters, keyName);
+    const CheckedParameters values(parameters, ParametersOf(eventDuplicate));
     RequireWorkableDocument(document, "Duplicate Layer");
     ChangeDocument(host, document, "Duplicate Layer", [&, position](DocumentContent& content) {
         Layer copy = content.layers[position];
         copy.id = NewLayerID(content);
-        copy.name = name != nullptr ? *name : copy.name + " copy";
+        copy.name = values.Has(keyName) ? values.Text(keyName) : copy.name + " copy";
         if (copy.background) {
             copy.background = false;
             if (copy.pixels)
@@ -140,10 +139,9 @@ void MakeLayer(Host& host, const ActionDescriptor& parameters)
     LayerSettings settings;
     if (parameters.Has(keyUsing))
         settings = ReadLayerSettings(*RequiredObject(parameters, keyUsing, {classLayer}).descriptor);
-    const bool* below = OptionalTyped<bool>(parameters, StringIDToTypeID("below"));
+    const bool underTarget = CheckedParameters(parameters, ParametersOf(eventMake)).Flag(keyBelow);
     RequireWorkableDocument(document, "New Layer");
     const int target = document.content.targetLayer;
-    const bool underTarget = below != nullptr && *below;
     Check(!underTarget || !document.content.layers.at(target).background,
         "no layer can go below the background layer");
 

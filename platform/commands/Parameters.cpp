@@ -3,6 +3,7 @@
 #include "CommandSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 
@@ -37,10 +38,15 @@ std::vector<int32_t> ListedIntegers(const ActionDescriptor& parameters, uint32_t
 void CheckUnitFloat(const ActionDescriptor& parameters, const Parameter& declared)
 {
     const UnitFloat& value = Required<UnitFloat>(parameters, declared.key);
-    if (value.unit != declared.unit)
+    const auto& units = declared.units;
+    if (std::find(units.begin(), units.end(), value.unit) == units.end()) {
+        std::string names;
+        for (const uint32_t unit : units)
+            names += (names.empty() ? "" : ", ") + IdentifierText(unit);
         throw CommandError(piParamErr,
-            "the parameter " + KeyText(declared.key) + " must be in units " + KeyText(declared.unit)
-                + ", not " + KeyText(value.unit));
+            "the parameter " + KeyText(declared.key) + " is in " + KeyText(value.unit) + "; it takes "
+                + names);
+    }
     CheckRange(value.value, declared.key, declared.minimum, declared.maximum);
 }
 
@@ -71,6 +77,8 @@ void Check(const ActionDescriptor& parameters, const Parameter& declared)
         return CheckRange(
             Required<double>(parameters, declared.key), declared.key, declared.minimum, declared.maximum);
     case ParameterType::Flag: Required<bool>(parameters, declared.key); return;
+    case ParameterType::Text: Required<std::string>(parameters, declared.key); return;
+    case ParameterType::Alias: Required<AliasValue>(parameters, declared.key); return;
     case ParameterType::IntegerList: return CheckIntegerList(parameters, declared);
     }
 }
@@ -79,6 +87,8 @@ void Check(const ActionDescriptor& parameters, const Parameter& declared)
 
 void CheckRange(double value, uint32_t key, double minimum, double maximum)
 {
+    if (!std::isfinite(value))
+        throw CommandError(piParamErr, "the parameter " + KeyText(key) + " is not a finite number");
     if (value >= minimum && value <= maximum)
         return;
     throw CommandError(piParamErr,
@@ -96,9 +106,9 @@ CheckedParameters::CheckedParameters(const ActionDescriptor& parameters, const P
     }
 }
 
-const Parameter& CheckedParameters::Declared(uint32_t key) const
+const Parameter& DeclaredParameter(const ParameterSet& set, uint32_t key)
 {
-    const auto& all = declaration.parameters;
+    const auto& all = set.parameters;
     const auto found
         = std::find_if(all.begin(), all.end(), [key](const Parameter& p) { return p.key == key; });
     if (found == all.end())
@@ -117,6 +127,13 @@ double CheckedParameters::Number(uint32_t key) const
     case ParameterType::Number: return Required<double>(parameters, key);
     default: throw std::logic_error("the parameter " + KeyText(key) + " is not a number");
     }
+}
+
+uint32_t CheckedParameters::Unit(uint32_t key) const
+{
+    if (Declared(key).type != ParameterType::UnitFloat)
+        throw std::logic_error("the parameter " + KeyText(key) + " is not a unit float");
+    return Required<UnitFloat>(parameters, key).unit;
 }
 
 int32_t CheckedParameters::Integer(uint32_t key) const
@@ -139,6 +156,18 @@ std::vector<int32_t> CheckedParameters::Integers(uint32_t key) const
     if (Declared(key).type != ParameterType::IntegerList)
         throw std::logic_error("the parameter " + KeyText(key) + " is not a list of longs");
     return parameters.Has(key) ? ListedIntegers(parameters, key) : std::vector<int32_t> {};
+}
+
+std::string CheckedParameters::Text(uint32_t key) const
+{
+    const ParameterType type = Declared(key).type;
+    if (!parameters.Has(key))
+        return {};
+    if (type == ParameterType::Text)
+        return Required<std::string>(parameters, key);
+    if (type == ParameterType::Alias)
+        return Required<AliasValue>(parameters, key).path;
+    throw std::logic_error("the parameter " + KeyText(key) + " is not a text");
 }
 
 } // namespace platform

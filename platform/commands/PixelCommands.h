@@ -1,5 +1,5 @@
 // What the filter and adjustment commands share besides their declared parameters
-// (PixelParameters.h): reading lists of objects, finding and checking the layer they work on,
+// (CommandParameters.h): reading lists of objects, finding and checking the layer they work on,
 // and changing its pixels as one history state that Fade can go back over.
 #pragma once
 

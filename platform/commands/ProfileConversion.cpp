@@ -1,4 +1,5 @@
 // convertToProfile: converts the document's colours into the RGB working space (sRGB) with lcms2.
+#include "CommandParameters.h"
 #include "IccProfile.h"
 #include "PITerms.h"
 #include "Properties.h"
@@ -130,15 +131,15 @@ void ConvertToProfile(Host& host, const ActionDescriptor& parameters, PIDialogPl
             + IdentifierText(targetMode.classID) + "\"");
     const uint32_t intent = EnumeratedValue(parameters, keyIntent, typeIntent,
         {enumImage, enumColorimetric, enumGraphics, enumAbsColorimetric}, enumColorimetric);
-    const bool* blackPoint = OptionalTyped<bool>(parameters, keyMapBlack);
-    OptionalTyped<bool>(parameters, keyDither); // checked; float conversion rounds once, without dither
+    // Dither is checked but not used: the float conversion rounds once, without dither.
+    const CheckedParameters values(parameters, ParametersOf(StringIDToTypeID("convertToProfile")));
     RequireWorkableDocument(document, "Convert to Profile");
 
     const Profile source = SourceProfile(document);
     const Profile destination = WorkingSpace();
     const Conversion conversion {source.get(), destination.get(),
         document.content.mode == ColorMode::Grayscale, IntentOf(intent),
-        blackPoint != nullptr && *blackPoint ? cmsUInt32Number {cmsFLAGS_BLACKPOINTCOMPENSATION} : 0};
+        values.Flag(keyMapBlack) ? cmsUInt32Number {cmsFLAGS_BLACKPOINTCOMPENSATION} : 0};
     std::vector<uint8_t> bytes = ProfileBytes(destination.get());
     const std::string name = ProfileDescription(bytes).value_or(kWorkingSpaceDescription);
     // An RGB document in the working space already (untagged, or embedding its very profile)

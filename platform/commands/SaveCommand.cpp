@@ -1,5 +1,6 @@
 // save: writes the document to a file in the format its "As  " object names; and the writing of
 // a document to a path by its extension, for saving and closing.
+#include "CommandParameters.h"
 #include "ImageFile.h"
 #include "PITerms.h"
 #include "Properties.h"
@@ -73,16 +74,16 @@ void SaveDocument(
     Document& document = ReferencedDocument(host, TargetReference(parameters));
     const ObjectValue& as = RequiredObject(
         parameters, keyAs, {classPhotoshop35Format, classPNGFormat, classJPEGFormat, classTIFFFormat});
-    const AliasValue& in = Required<AliasValue>(parameters, keyIn);
-    const bool* copy = OptionalTyped<bool>(parameters, keyCopy);
-    Check(!in.path.empty() && std::filesystem::path(in.path).has_filename(),
-        "the parameter \"In  \" must name a file, not \"" + in.path + "\"");
+    const CheckedParameters values(parameters, ParametersOf(eventSave));
+    const std::string in = values.Text(keyIn);
+    Check(!in.empty() && std::filesystem::path(in).has_filename(),
+        "the parameter \"In  \" must name a file, not \"" + in + "\"");
     RequireWorkableDocument(document, "Save");
 
     const SavedFormat& format = FormatOf(as.classID);
-    const std::string path = WithExtension(in.path, format);
+    const std::string path = WithExtension(in, format);
     WriteDocument(document, path);
-    if (copy == nullptr || !*copy) {
+    if (!values.Flag(keyCopy)) {
         document.path = path;
         document.title = std::filesystem::path(path).filename().string();
         document.format = format.name;

@@ -1,5 +1,6 @@
 // Application state set by commands: the current tool, the foreground and background colours,
 // the colour settings and the interface preferences. None of it is part of a document.
+#include "CommandParameters.h"
 #include "PITerms.h"
 #include "StructureCommands.h"
 #include "StructureSupport.h"
@@ -11,23 +12,25 @@ namespace platform {
 namespace {
 
 // A boolean of the settings object, when given.
-void SetFlag(const ActionDescriptor& settings, const char* stringID, std::optional<bool>& flag)
+void SetFlag(const CheckedParameters& settings, const char* stringID, std::optional<bool>& flag)
 {
-    if (const bool* value = OptionalTyped<bool>(settings, StringIDToTypeID(stringID)))
-        flag = *value;
+    const uint32_t key = StringIDToTypeID(stringID);
+    if (settings.Has(key))
+        flag = settings.Flag(key);
 }
 
 // A name chooses a preset (with its switches, when it is one of the application's); switches
 // given without a name make the settings "Custom", as editing a preset does.
-void SetColorSettings(Application& application, const ActionDescriptor& given)
+void SetColorSettings(Application& application, const CheckedParameters& given)
 {
-    const std::string* name = OptionalTyped<std::string>(given, keyName);
+    const std::optional<std::string> name
+        = given.Has(keyName) ? std::optional<std::string>(given.Text(keyName)) : std::nullopt;
     std::optional<bool> opening, pasting, missing;
     SetFlag(given, "askMismatchOpening", opening);
     SetFlag(given, "askMismatchPasting", pasting);
     SetFlag(given, "askMissing", missing);
     ColorSettings& settings = application.colorSettings;
-    if (name != nullptr) {
+    if (name) {
         settings.name = *name;
         for (const ColorSettings& preset : application.colorSettingsPresets) {
             if (preset.name == *name)
@@ -41,7 +44,7 @@ void SetColorSettings(Application& application, const ActionDescriptor& given)
     settings.askMissing = missing.value_or(settings.askMissing);
 }
 
-void SetInterfacePrefs(Application& application, const ActionDescriptor& given)
+void SetInterfacePrefs(Application& application, const CheckedParameters& given)
 {
     std::optional<bool> tabs;
     SetFlag(given, "openNewDocsAsTabs", tabs);
@@ -80,7 +83,8 @@ void SetColor(Host& host, const ActionDescriptor& parameters)
 void SetApplicationSettings(Host& host, const ActionDescriptor& parameters)
 {
     const uint32_t which = TargetElement(parameters, 0).property;
-    const ActionDescriptor& given = *RequiredObject(parameters, keyTo, {which}).descriptor;
+    const CheckedParameters given(
+        *RequiredObject(parameters, keyTo, {which}).descriptor, ParametersOf(which));
     if (which == StringIDToTypeID("colorSettings"))
         SetColorSettings(host.application, given);
     else

@@ -1,4 +1,5 @@
 // Snapshots: named copies of a document's content, made, brought back and deleted.
+#include "CommandParameters.h"
 #include "PITerms.h"
 #include "Properties.h"
 #include "StructureCommands.h"
@@ -64,13 +65,13 @@ void MakeSnapshot(Host& host, const ActionDescriptor& parameters)
             "a snapshot is made from the current history state (\"From\" = the property CrnH of HstS)");
     }
     EnumeratedValue(parameters, keyUsing, classHistoryState, {enumFullDocument}, enumFullDocument);
-    const std::string* name = OptionalTyped<std::string>(parameters, keyName);
+    const CheckedParameters values(parameters, ParametersOf(eventMake));
     std::vector<std::string> taken;
     for (const Snapshot& snapshot : document.snapshots)
         taken.push_back(snapshot.name);
     // A snapshot is no change of the document: no history state.
-    document.snapshots.push_back(
-        Snapshot {name != nullptr ? *name : UnusedName("Snapshot", taken), document.content});
+    document.snapshots.push_back(Snapshot {
+        values.Has(keyName) ? values.Text(keyName) : UnusedName("Snapshot", taken), document.content});
 }
 
 void DeleteSnapshot(Host& host, const ActionDescriptor& parameters)

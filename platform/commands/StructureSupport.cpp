@@ -1,4 +1,5 @@
 #include "StructureSupport.h"
+#include "CommandParameters.h"
 #include "PITerms.h"
 
 #include <algorithm>
@@ -62,14 +63,8 @@ std::string NumberText(double value)
 
 RGBColor ReadRGBColor(const ActionDescriptor& color)
 {
-    const auto component = [&color](const char(&key)[5]) {
-        const double value = Required<double>(color, FourCharCode(key));
-        Check(value >= 0.0 && value <= 255.0,
-            "the colour component \"" + std::string(key) + "\" must lie between 0 and 255, not "
-                + NumberText(value));
-        return value;
-    };
-    return {component("Rd  "), component("Grn "), component("Bl  ")};
+    const CheckedParameters values(color, ParametersOf(classRGBColor));
+    return {values.Number(keyRed), values.Number(keyGreen), values.Number(keyBlue)};
 }
 
 void Check(bool condition, const std::string& message)

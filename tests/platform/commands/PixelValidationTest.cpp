@@ -1,15 +1,9 @@
 // Bad parameters and documents the pixel commands cannot work on: each fails with a clear
 // message and leaves the document exactly as it was.
-#include "PixelParameters.h"
+#include "DeclaredParameterCases.h"
 #include "PixelTestSupport.h"
 
-#include <algorithm>
-#include <cmath>
-#include <fstream>
 #include <functional>
-#include <optional>
-#include <sstream>
-#include <stdexcept>
 
 namespace platform {
 namespace {
@@ -166,104 +160,7 @@ std::vector<SetPlay> SetPlays()
 const SetPlay& PlayOf(uint32_t owner)
 {
     static const std::vector<SetPlay> plays = SetPlays();
-    for (const SetPlay& play : plays) {
-        if (play.owner == owner)
-            return play;
-    }
-    throw std::logic_error("no play for the parameters of \"" + IdentifierText(owner) + "\"");
-}
-
-std::string NumberText(double value)
-{
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
-// A list of count longs from minimum to maximum and back, as far as they go.
-ActionValue IntegersBetween(std::size_t count, double minimum, double maximum)
-{
-    std::vector<ActionValue> values;
-    for (std::size_t i = 0; i < count; ++i)
-        values.push_back(static_cast<int32_t>(i % 2 == 0 ? minimum : maximum));
-    return List(values);
-}
-
-// The value of parameter at its least or its greatest.
-ActionValue ValueAtLimit(const Parameter& parameter, bool greatest)
-{
-    const double limit = greatest ? parameter.maximum : parameter.minimum;
-    switch (parameter.type) {
-    case ParameterType::UnitFloat: return UnitFloat {parameter.unit, limit};
-    case ParameterType::Integer: return static_cast<int32_t>(limit);
-    case ParameterType::Number: return limit;
-    case ParameterType::Flag: return greatest;
-    case ParameterType::IntegerList:
-        return IntegersBetween(parameter.count, parameter.minimum, parameter.maximum);
-    }
-    return {};
-}
-
-// The set's own descriptor with every parameter, optional ones too, at its least or greatest.
-ActionDescriptor AllAtLimit(const ParameterSet& set, bool greatest)
-{
-    ActionDescriptor descriptor;
-    for (const Parameter& parameter : set.parameters)
-        descriptor.Put(parameter.key, ValueAtLimit(parameter, greatest));
-    return descriptor;
-}
-
-// A bad value of a parameter (none: the parameter left out), the error and a piece of the message.
-struct BadValue {
-    std::optional<ActionValue> value;
-    PIErr error;
-    std::string says;
-};
-
-std::vector<BadValue> BadValues(const Parameter& parameter)
-{
-    const std::string key = "\"" + IdentifierText(parameter.key) + "\"";
-    const std::string range
-        = "from " + NumberText(parameter.minimum) + " to " + NumberText(parameter.maximum);
-    const double below = parameter.minimum - (parameter.type == ParameterType::Integer ? 1 : 0.01);
-    const double above = parameter.maximum + (parameter.type == ParameterType::Integer ? 1 : 0.01);
-    std::vector<BadValue> bad {{std::string("text"), piWrongTypeErr, key}};
-    if (parameter.required)
-        bad.push_back({std::nullopt, piKeyNotFoundErr, key + " is missing"});
-    switch (parameter.type) {
-    case ParameterType::UnitFloat: {
-        const uint32_t otherUnit = parameter.unit == C("#Pxl") ? C("#Prc") : C("#Pxl");
-        bad.push_back({UnitFloat {parameter.unit, below}, piParamErr, range});
-        bad.push_back({UnitFloat {parameter.unit, above}, piParamErr, range});
-        bad.push_back({UnitFloat {otherUnit, parameter.minimum}, piParamErr,
-            "units \"" + IdentifierText(parameter.unit) + "\""});
-        break;
-    }
-    case ParameterType::Integer:
-        bad.push_back({static_cast<int32_t>(below), piParamErr, range});
-        bad.push_back({static_cast<int32_t>(above), piParamErr, range});
-        break;
-    case ParameterType::Number:
-        bad.push_back({below, piParamErr, range});
-        bad.push_back({above, piParamErr, range});
-        break;
-    case ParameterType::Flag: bad.push_back({int32_t {1}, piWrongTypeErr, key}); break;
-    case ParameterType::IntegerList: {
-        const std::string holds = "it must hold " + std::to_string(parameter.count);
-        bad.push_back(
-            {IntegersBetween(parameter.count - 1, parameter.minimum, parameter.maximum), piParamErr, holds});
-        bad.push_back(
-            {IntegersBetween(parameter.count + 1, parameter.minimum, parameter.maximum), piParamErr, holds});
-        bad.push_back(
-            {IntegersBetween(parameter.count, parameter.minimum - 1, parameter.maximum), piParamErr, range});
-        bad.push_back(
-            {IntegersBetween(parameter.count, parameter.minimum, parameter.maximum + 1), piParamErr, range});
-        bad.push_back(
-            {List(std::vector<ActionValue>(parameter.count, 1.5)), piWrongTypeErr, "integers only"});
-        break;
-    }
-    }
-    return bad;
+    return PlayOfSet(plays, owner);
 }
 
 std::vector<BadCase> DeclaredCases()
@@ -272,14 +169,9 @@ std::vector<BadCase> DeclaredCases()
     for (const ParameterSet& set : PixelParameterSets()) {
         const SetPlay& play = PlayOf(set.owner);
         for (const Parameter& parameter : set.parameters) {
-            for (const BadValue& bad : BadValues(parameter)) {
-                ActionDescriptor own = AllAtLimit(set, false);
-                if (bad.value)
-                    own.Put(parameter.key, *bad.value);
-                else
-                    own.Erase(parameter.key);
-                cases.push_back({play.event, play.around(own), bad.error, bad.says});
-            }
+            for (const BadValue& bad : BadValues(parameter))
+                cases.push_back(
+                    {play.event, play.around(WithBadValue(set, parameter, bad)), bad.error, bad.says});
         }
     }
     return cases;
@@ -329,60 +221,18 @@ TEST_F(ValidationTest, EveryDeclaredParameterTakesBothEndsOfItsRange)
     }
 }
 
-// The table rows of the vocabulary's section whose heading names the event ("### Name — `Code`").
-std::vector<std::string> VocabularyRows(const std::string& event)
-{
-    std::ifstream file(VOCABULARY_DIR "/pixels.md");
-    EXPECT_TRUE(file) << VOCABULARY_DIR "/pixels.md";
-    std::vector<std::string> rows;
-    bool inSection = false;
-    for (std::string line; std::getline(file, line);) {
-        if (line.starts_with("#"))
-            inSection = line.starts_with("### ") && line.find("`" + event + "`") != std::string::npos;
-        else if (inSection && line.starts_with("|"))
-            rows.push_back(line);
-    }
-    return rows;
-}
-
-// How the vocabulary writes a parameter: its key, type, range, and whether it is required.
-std::vector<std::string> DocumentedPieces(const Parameter& parameter)
-{
-    const auto number = [](double value) { return (value < 0 ? "−" : "") + NumberText(std::abs(value)); };
-    const std::string key = IdentifierText(parameter.key);
-    std::vector<std::string> pieces {key.size() == 4 ? "`'" + key + "'`" : "`\"" + key + "\"`"};
-    switch (parameter.type) {
-    case ParameterType::UnitFloat:
-        pieces.push_back("unit float `" + IdentifierText(parameter.unit) + "`");
-        break;
-    case ParameterType::Integer: pieces.push_back("long"); break;
-    case ParameterType::Number: pieces.push_back("double"); break;
-    case ParameterType::Flag: pieces.push_back("boolean"); break;
-    case ParameterType::IntegerList:
-        pieces.push_back("list of " + std::to_string(parameter.count) + " longs");
-        break;
-    }
-    if (parameter.type != ParameterType::Flag)
-        pieces.push_back(number(parameter.minimum) + " … " + number(parameter.maximum));
-    pieces.push_back(parameter.required ? "required" : "default");
-    return pieces;
-}
-
 TEST(PixelVocabularyTest, StatesEveryDeclaredParameterAsDeclared)
 {
     for (const ParameterSet& set : PixelParameterSets()) {
         const std::string event = PlayOf(set.owner).event;
-        const std::vector<std::string> rows = VocabularyRows(event);
+        const std::vector<std::string> lines
+            = VocabularySection(VOCABULARY_DIR "/pixels.md", FourCharCode(event));
         for (const Parameter& parameter : set.parameters) {
-            const std::vector<std::string> pieces = DocumentedPieces(parameter);
-            const bool stated = std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
-                return std::all_of(pieces.begin(), pieces.end(),
-                    [&](const std::string& piece) { return row.find(piece) != std::string::npos; });
-            });
+            const std::vector<std::string> pieces = DocumentedPieces(parameter, true);
             std::string wanted;
             for (const std::string& piece : pieces)
                 wanted += " [" + piece + "]";
-            EXPECT_TRUE(stated) << "pixels.md, `" << event << "`: no table row has" << wanted;
+            EXPECT_TRUE(Stated(lines, pieces)) << "pixels.md, `" << event << "`: no line has" << wanted;
         }
     }
 }

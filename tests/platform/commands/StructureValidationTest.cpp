@@ -1,8 +1,9 @@
 // Bad descriptors and unsupported documents: each play fails with its code and a message and
 // leaves the document (and the application) exactly as it was.
+#include "DeclaredParameterCases.h"
 #include "StructureTest.h"
 
-#include <limits>
+#include <functional>
 #include <tuple>
 
 namespace platform {
@@ -86,49 +87,25 @@ struct BadPlay {
 std::vector<BadPlay> BadPlays()
 {
     const uint32_t profile = StringIDToTypeID("convertToProfile");
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const ActionDescriptor toRGB = With({{C("TMd "), ClassValue {C("RGBM")}}});
     const auto settings = StringIDToTypeID("colorSettings");
     return {
         {"select an unknown class", C("slct"), On({ClassElement(C("Zzzz"))}), piParamErr},
         {"select layer 9", C("slct"), On({IndexElement(C("Lyr "), 9)}), piNoSuchObjectErr},
-        {"MkVs not a boolean", C("slct"),
-            With({{C("null"), Reference({IndexElement(C("Lyr "), 0)})}, {C("MkVs"), int32_t {1}}}),
-            piWrongTypeErr},
         {"null not a reference", C("slct"), With({{C("null"), std::string("Top")}}), piWrongTypeErr},
         {"select a missing snapshot", C("slct"), On({NameElement(C("SnpS"), "Zoom")}), piNoSuchObjectErr},
         {"duplicate a missing layer", C("Dplc"), On({NameElement(C("Lyr "), "Nope")}), piNoSuchObjectErr},
-        {"duplicate with a number for a name", C("Dplc"),
-            With({{C("null"), Reference({IndexElement(C("Lyr "), 1)})}, {C("Nm  "), int32_t {3}}}),
-            piWrongTypeErr},
         {"save without a format", C("save"), With({{C("In  "), AliasValue {"/tmp/x.png"}}}),
             piKeyNotFoundErr},
         {"save in an unknown format", C("save"),
             With({{C("As  "), Object("Zzzz", {})}, {C("In  "), AliasValue {"/tmp/x.png"}}}), piParamErr},
-        {"save without a path", C("save"), With({{C("As  "), Object("PNGF", {})}}), piKeyNotFoundErr},
-        {"save to a text", C("save"),
-            With({{C("As  "), Object("PNGF", {})}, {C("In  "), std::string("/tmp/x.png")}}), piWrongTypeErr},
         {"save to a folder", C("save"),
             With({{C("As  "), Object("PNGF", {})}, {C("In  "), AliasValue {"/tmp/"}}}), piParamErr},
         {"crop without a rectangle", C("Crop"), With({}), piKeyNotFoundErr},
         {"crop to a point", C("Crop"), With({{C("T   "), Object("Pnt ", FullRectangle())}}), piParamErr},
-        {"crop in percent", C("Crop"),
-            CropWith({{C("Top "), UnitFloat {C("#Prc"), 0}}, {C("Left"), Px(0)}, {C("Btom"), Px(2)},
-                {C("Rght"), Px(3)}}),
-            piParamErr},
-        {"crop without a bottom", C("Crop"),
-            CropWith({{C("Top "), Px(0)}, {C("Left"), Px(0)}, {C("Rght"), Px(3)}}), piKeyNotFoundErr},
         {"crop to a size", C("Crop"), CropWith(FullRectangle(), {{C("Wdth"), Px(2)}}), piParamErr},
-        {"crop to not a number", C("Crop"),
-            CropWith({{C("Top "), Px(nan)}, {C("Left"), Px(0)}, {C("Btom"), Px(2)}, {C("Rght"), Px(3)}}),
-            piParamErr},
-        {"width as a plain number", C("ImgS"), With({{C("Wdth"), 2.0}}), piWrongTypeErr},
         {"interpolation of another type", C("ImgS"),
             With({{C("Wdth"), Px(2)}, {C("Intr"), Enumerated {C("Zzzz"), C("Bcbc")}}}), piParamErr},
-        {"constrain not a boolean", C("ImgS"),
-            With({{C("Wdth"), Px(2)}, {C("CnsP"), int32_t {1}},
-                {C("Intr"), Enumerated {C("Intp"), C("Bcbc")}}}),
-            piWrongTypeErr},
         {"convert to CMYK", C("CnvM"), With({{C("T   "), ClassValue {C("CMYM")}}}), piParamErr},
         {"convert to 32 bits", C("CnvM"), With({{C("Dpth"), int32_t {32}}}), piParamErr},
         {"convert to an enumeration", C("CnvM"), With({{C("T   "), Enumerated {C("Md  "), C("Grys")}}}),
@@ -139,8 +116,6 @@ std::vector<BadPlay> BadPlays()
         {"profile with an unknown intent", profile,
             With({{C("TMd "), ClassValue {C("RGBM")}}, {C("Inte"), Enumerated {C("Inte"), C("Zzzz")}}}),
             piParamErr},
-        {"black point not a boolean", profile, With({{C("TMd "), ClassValue {C("RGBM")}}, {C("MpBl"), 1.0}}),
-            piWrongTypeErr},
         {"clear without a reference", C("Cler"), With({}), piParamErr},
         {"clear the document", C("Cler"), On({Ordinal(C("Dcmn"), C("Trgt"))}), piParamErr},
         {"make nothing", C("Mk  "), With({}), piKeyNotFoundErr},
@@ -148,18 +123,10 @@ std::vector<BadPlay> BadPlays()
         {"new layer from a channel object", C("Mk  "),
             With({{C("null"), Reference({ClassElement(C("Lyr "))})}, {C("Usng"), Object("Chnl", {})}}),
             piParamErr},
-        {"new layer at 150 %", C("Mk  "),
-            With({{C("null"), Reference({ClassElement(C("Lyr "))})},
-                {C("Usng"), Object("Lyr ", {{C("Opct"), UnitFloat {C("#Prc"), 150}}})}}),
-            piParamErr},
         {"new layer in an unknown mode", C("Mk  "),
             With({{C("null"), Reference({ClassElement(C("Lyr "))})},
                 {C("Usng"), Object("Lyr ", {{C("Md  "), Enumerated {C("BlnM"), C("Zzzz")}}})}}),
             piParamErr},
-        {"below not a boolean", C("Mk  "),
-            With({{C("null"), Reference({ClassElement(C("Lyr "))})},
-                {StringIDToTypeID("below"), std::string("yes")}}),
-            piWrongTypeErr},
         {"background without a layer", C("Mk  "), On({ClassElement(C("BckL"))}), piKeyNotFoundErr},
         {"a second background", C("Mk  "),
             With({{C("null"), Reference({ClassElement(C("BckL"))})},
@@ -167,14 +134,6 @@ std::vector<BadPlay> BadPlays()
             piParamErr},
         {"channel shown by an unknown enumeration", C("Mk  "),
             With({{C("Nw  "), Object("Chnl", {{C("ClrI"), Enumerated {C("MskI"), C("Zzzz")}}})}}),
-            piParamErr},
-        {"channel at 101 %", C("Mk  "), With({{C("Nw  "), Object("Chnl", {{C("Opct"), int32_t {101}}})}}),
-            piParamErr},
-        {"channel colour above 255", C("Mk  "),
-            With({{C("Nw  "),
-                Object("Chnl",
-                    {{C("Clr "),
-                        Object("RGBC", {{C("Rd  "), 300.0}, {C("Grn "), 0.0}, {C("Bl  "), 0.0}})}})}}),
             piParamErr},
         {"mask at the wrong place", C("Mk  "),
             MaskWith(Reference({EnumeratedElement(C("Chnl"), C("Chnl"), C("RGB "))}),
@@ -205,31 +164,16 @@ std::vector<BadPlay> BadPlays()
         {"set nothing", C("setd"), With({}), piKeyNotFoundErr},
         {"set a layer to nothing", C("setd"), On({Ordinal(C("Lyr "), C("Trgt"))}), piKeyNotFoundErr},
         {"set no layer property", C("setd"), SetLayerTo({}), piParamErr},
-        {"rename to a number", C("setd"), SetLayerTo({{C("Nm  "), 4.0}}), piWrongTypeErr},
         {"select nothing", C("setd"), On({PropertyElement(C("Chnl"), C("fsel"))}), piKeyNotFoundErr},
         {"select an unknown ordinal", C("setd"), SelectionTo(Enumerated {C("Ordn"), C("Zzzz")}), piParamErr},
         {"select a text", C("setd"), SelectionTo(std::string("all")), piWrongTypeErr},
         {"select a missing channel", C("setd"), SelectionTo(Reference({NameElement(C("Chnl"), "Nope")})),
             piNoSuchObjectErr},
-        {"a colour without red", C("setd"),
-            With({{C("null"), Reference({PropertyElement(C("Clr "), C("FrgC"))})},
-                {C("T   "), Object("RGBC", {{C("Grn "), 0.0}, {C("Bl  "), 0.0}})}}),
-            piKeyNotFoundErr},
         {"an unknown property", C("setd"), On({PropertyElement(C("Prpr"), C("Zzzz"))}), piParamErr},
         {"colour settings of another class", C("setd"),
             With({{C("null"), Reference({PropertyElement(C("Prpr"), settings)})},
                 {C("T   "), Object("RGBC", {})}}),
             piParamErr},
-        {"a prompt that is not a boolean", C("setd"),
-            With({{C("null"), Reference({PropertyElement(C("Prpr"), settings)})},
-                {C("T   "),
-                    ObjectValue {settings,
-                        With({{
-                                  C("Nm  "),
-                                  std::string("Web"),
-                              },
-                            {StringIDToTypeID("askMissing"), int32_t {0}}})}}}),
-            piWrongTypeErr},
         {"move nowhere", C("move"), On({Ordinal(C("Lyr "), C("Trgt"))}), piKeyNotFoundErr},
         {"move to an unknown ordinal", C("move"),
             With({{C("null"), Reference({Ordinal(C("Lyr "), C("Trgt"))})},
@@ -244,6 +188,89 @@ std::vector<BadPlay> BadPlays()
         {"purge nothing", C("Prge"), With({}), piKeyNotFoundErr},
         {"purge the history", C("Prge"), With({{C("null"), Enumerated {C("PrgI"), C("Zzzz")}}}), piParamErr},
     };
+}
+
+// How a declared set is played on the sample: the command, and its descriptor around the
+// set's own values.
+struct SetPlay {
+    uint32_t owner;
+    uint32_t event;
+    std::function<ActionDescriptor(ActionDescriptor)> around;
+};
+
+ActionDescriptor Plus(ActionDescriptor own, Entries more)
+{
+    for (auto& [key, value] : more)
+        own.Put(key, std::move(value));
+    return own;
+}
+
+std::vector<SetPlay> SetPlays()
+{
+    const uint32_t colorSettings = StringIDToTypeID("colorSettings");
+    const uint32_t interfacePrefs = StringIDToTypeID("interfacePrefs");
+    const ActionValue topLayer = Reference({IndexElement(C("Lyr "), 1)});
+    const ActionValue newLayer = Reference({ClassElement(C("Lyr "))});
+    const auto property = [](uint32_t owner, uint32_t property) {
+        return ActionValue {Reference({PropertyElement(owner, property)})};
+    };
+    const auto settingsOf = [property](uint32_t which) {
+        return [which, property](ActionDescriptor own) {
+            return With({{C("null"), property(C("Prpr"), which)}, {C("T   "), ObjectValue {which, own}}});
+        };
+    };
+    return {
+        {C("slct"), C("slct"),
+            [=](ActionDescriptor own) {
+                return Plus(own, {{C("null"), topLayer}});
+            }},
+        {C("Dplc"), C("Dplc"),
+            [=](ActionDescriptor own) {
+                return Plus(own, {{C("null"), topLayer}});
+            }},
+        {C("save"), C("save"),
+            [](ActionDescriptor own) {
+                return Plus(own, {{C("As  "), Object("PNGF", {})}});
+            }},
+        {C("Crop"), C("Crop"),
+            [](ActionDescriptor own) {
+                return Plus(own, {{C("T   "), Object("Rctn", FullRectangle())}});
+            }},
+        {C("Rctn"), C("Crop"),
+            [](ActionDescriptor rectangle) {
+                return With({{C("T   "), ObjectValue {C("Rctn"), rectangle}}});
+            }},
+        {C("ImgS"), C("ImgS"), [](ActionDescriptor own) { return own; }},
+        {StringIDToTypeID("convertToProfile"), StringIDToTypeID("convertToProfile"),
+            [](ActionDescriptor own) {
+                return Plus(own, {{C("TMd "), ClassValue {C("RGBM")}}});
+            }},
+        {C("Mk  "), C("Mk  "),
+            [=](ActionDescriptor own) {
+                return Plus(own, {{C("null"), newLayer}});
+            }},
+        {C("Lyr "), C("Mk  "),
+            [=](ActionDescriptor layer) {
+                return With({{C("null"), newLayer}, {C("Usng"), ObjectValue {C("Lyr "), layer}}});
+            }},
+        {C("Chnl"), C("Mk  "),
+            [](ActionDescriptor channel) {
+                return With({{C("Nw  "), ObjectValue {C("Chnl"), channel}}});
+            }},
+        {C("RGBC"), C("setd"),
+            [=](ActionDescriptor color) {
+                return With({{C("null"), property(C("Clr "), C("FrgC"))},
+                    {C("T   "), ObjectValue {C("RGBC"), color}}});
+            }},
+        {colorSettings, C("setd"), settingsOf(colorSettings)},
+        {interfacePrefs, C("setd"), settingsOf(interfacePrefs)},
+    };
+}
+
+const SetPlay& PlayOf(uint32_t owner)
+{
+    static const std::vector<SetPlay> plays = SetPlays();
+    return PlayOfSet(plays, owner);
 }
 
 // What a failed play must leave as it was.
@@ -293,6 +320,42 @@ TEST_F(ValidationTest, BadDescriptorsFailAndChangeNothing)
         EXPECT_FALSE(lastMessage.empty()) << play.what;
         ExpectUnchanged(before, Observe(host, document), play.what);
         ASSERT_EQ(Play("Cls ", ActionDescriptor {}), piNoErr);
+    }
+}
+
+TEST_F(ValidationTest, EveryDeclaredParameterIsCheckedAsDeclared)
+{
+    for (const ParameterSet& set : StructureParameterSets()) {
+        const SetPlay& play = PlayOf(set.owner);
+        for (const Parameter& parameter : set.parameters) {
+            for (const BadValue& bad : BadValues(parameter)) {
+                Document& document = Add(Sample());
+                const Observed before = Observe(host, document);
+                const std::string what = IdentifierText(set.owner) + " / " + IdentifierText(parameter.key);
+                EXPECT_EQ(Play(play.event, play.around(WithBadValue(set, parameter, bad))), bad.error)
+                    << what << ": " << lastMessage;
+                EXPECT_NE(lastMessage.find(bad.says), std::string::npos)
+                    << what << ": \"" << lastMessage << "\"";
+                ExpectUnchanged(before, Observe(host, document), what);
+                ASSERT_EQ(Play("Cls ", ActionDescriptor {}), piNoErr);
+            }
+        }
+    }
+}
+
+TEST(StructureVocabularyTest, StatesEveryDeclaredParameterAsDeclared)
+{
+    for (const ParameterSet& set : StructureParameterSets()) {
+        const uint32_t event = PlayOf(set.owner).event;
+        const std::vector<std::string> lines = VocabularySection(VOCABULARY_DIR "/structure.md", event);
+        for (const Parameter& parameter : set.parameters) {
+            const std::vector<std::string> pieces = DocumentedPieces(parameter, false);
+            std::string wanted;
+            for (const std::string& piece : pieces)
+                wanted += " [" + piece + "]";
+            EXPECT_TRUE(Stated(lines, pieces))
+                << "structure.md, " << IdentifierText(event) << ": no line has" << wanted;
+        }
     }
 }
 
