@@ -4,8 +4,10 @@
 // sharpening and for a palette effect; and how long a click takes to show the 100 % crop
 // with the effect.
 //
-//   xvfb-run -a preview_bench [WIDTHxHEIGHT]
+//   xvfb-run -a preview_bench [WIDTHxHEIGHT] [ICC_PROFILE]
 //
+// With a profile (an RGB .icc file such as Adobe RGB), the photograph embeds it, so that the
+// preview document is converted into the working space, as a camera's or an editor's file is.
 // The engine's code runs in this process against the platform host, as the dialog tests
 // run it; the module plug-ins and the auxiliary plug-ins are loaded as built. Each change
 // of effect is timed five times, alternating between two effects of a set so that every
@@ -26,7 +28,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -145,7 +149,7 @@ std::string PluginFolder()
     return folder.string();
 }
 
-int Run(int width, int height)
+int Run(int width, int height, const std::vector<uint8_t>& profile)
 {
     platform::Host host;
     platform::AddAllCommands(host);
@@ -158,7 +162,12 @@ int Run(int width, int height)
         std::fprintf(stderr, "preview_bench needs a display (run it with xvfb-run -a)\n");
         return 2;
     }
-    host.AddDocument(Photograph(width, height));
+    platform::Document photograph = Photograph(width, height);
+    if (!profile.empty()) {
+        photograph.content.iccProfile = profile;
+        photograph.content.profileName = "Embedded";
+    }
+    host.AddDocument(std::move(photograph));
     VireoParams params;
     GetDefParams(&params);
     params.GenerateModules();
@@ -200,18 +209,28 @@ int Run(int width, int height)
     return 0;
 }
 
+// The bytes of a file; throws when it cannot be read.
+std::vector<uint8_t> FileBytes(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file.is_open() || bytes.empty())
+        throw std::runtime_error(std::string("cannot read the profile ") + path);
+    return bytes;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int width = 6000;
     int height = 4000;
-    if (argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
-        std::fprintf(stderr, "usage: preview_bench [WIDTHxHEIGHT]\n");
+    if (argc > 3 || (argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2)) {
+        std::fprintf(stderr, "usage: preview_bench [WIDTHxHEIGHT] [ICC_PROFILE]\n");
         return 2;
     }
     try {
-        return Run(width, height);
+        return Run(width, height, argc > 2 ? FileBytes(argv[2]) : std::vector<uint8_t> {});
     } catch (const std::exception& error) {
         std::fprintf(stderr, "preview_bench: %s\n", error.what());
         return 1;

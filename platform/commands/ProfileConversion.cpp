@@ -2,13 +2,18 @@
 #include "CommandParameters.h"
 #include "IccProfile.h"
 #include "PITerms.h"
+#include "ParallelRows.h"
 #include "Properties.h"
 #include "RasterEdits.h"
+#include "SampleLevels.h"
 #include "StructureCommands.h"
 #include "StructureSupport.h"
 
 #include <lcms2.h>
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
@@ -93,6 +98,53 @@ cmsUInt32Number IntentOf(uint32_t value)
     return INTENT_RELATIVE_COLORIMETRIC;
 }
 
+// The conversions of the colours met so far, by their exact samples. A photograph repeats its
+// colours (an 8-bit one has at most a few hundred thousand), and a colour always converts to
+// the same levels, so each is converted once: the result is exactly that of converting every
+// pixel. A new colour takes the place of an older one with the same hash.
+class ConvertedColors {
+public:
+    explicit ConvertedColors(int colors)
+        : colors(colors), entries(kSize)
+    {
+    }
+
+    // The converted levels of colour, or null when it is not known.
+    const float* Find(const float* colour) const
+    {
+        const Entry& entry = entries[Slot(colour)];
+        return entry.known && std::equal(colour, colour + colors, entry.colour) ? entry.converted : nullptr;
+    }
+
+    void Remember(const float* colour, const float* converted)
+    {
+        Entry& entry = entries[Slot(colour)];
+        std::copy_n(colour, colors, entry.colour);
+        std::copy_n(converted, 3, entry.converted);
+        entry.known = true;
+    }
+
+private:
+    static constexpr std::size_t kSize = std::size_t {1} << 16;
+
+    struct Entry {
+        float colour[3];
+        float converted[3];
+        bool known = false;
+    };
+
+    std::size_t Slot(const float* colour) const
+    {
+        uint64_t hash = 0;
+        for (int c = 0; c < colors; ++c)
+            hash = (hash ^ std::bit_cast<uint32_t>(colour[c])) * 0x9E3779B97F4A7C15u;
+        return static_cast<std::size_t>(hash >> 48) & (kSize - 1);
+    }
+
+    int colors;
+    std::vector<Entry> entries;
+};
+
 struct Conversion {
     cmsHPROFILE source;
     cmsHPROFILE destination;
@@ -101,21 +153,53 @@ struct Conversion {
     cmsUInt32Number flags;
 
     // The pixels in the destination's RGB, transparency copied, rounded to the depth's levels.
+    // Rows are converted on every core; each run of rows keeps its own converted colours.
     Raster Convert(const Raster& pixels, bool hasAlpha, int depth) const
     {
-        const cmsUInt32Number input = hasAlpha ? (sourceGray ? TYPE_GRAYA_FLT : TYPE_RGBA_FLT)
-                                               : (sourceGray ? TYPE_GRAY_FLT : TYPE_RGB_FLT);
-        const cmsUInt32Number output = hasAlpha ? TYPE_RGBA_FLT : TYPE_RGB_FLT;
-        const Transform transform(cmsCreateTransform(source, input, destination, output, intent,
-                                      flags | (hasAlpha ? cmsFLAGS_COPY_ALPHA : 0)),
+        // Colours only: the transparency is copied here. Without a cache, lcms2 may share the
+        // transform between threads.
+        const Transform transform(cmsCreateTransform(source, sourceGray ? TYPE_GRAY_FLT : TYPE_RGB_FLT,
+                                      destination, TYPE_RGB_FLT, intent, flags | cmsFLAGS_NOCACHE),
             &cmsDeleteTransform);
         if (!transform)
             throw CommandError(piParamErr, "the colour profiles cannot be converted between");
+        const int colors = sourceGray ? 1 : 3;
         Raster result(pixels.width, pixels.height, hasAlpha ? 4 : 3);
-        for (int y = 0; y < pixels.height; ++y)
-            cmsDoTransform(
-                transform.get(), pixels.Row(y), result.Row(y), static_cast<cmsUInt32Number>(pixels.width));
-        Quantize(result, depth);
+        ParallelRows(pixels.height, [&](int begin, int end) {
+            const SampleLevels levels(depth);
+            ConvertedColors known(colors);
+            std::vector<float> newColours;
+            std::vector<float> newConverted;
+            std::vector<int> newAt;
+            for (int y = begin; y < end; ++y) {
+                const float* in = pixels.Row(y);
+                float* out = result.Row(y);
+                newColours.clear();
+                newAt.clear();
+                for (int x = 0; x < pixels.width; ++x) {
+                    const float* colour = in + static_cast<std::size_t>(x) * pixels.channels;
+                    float* converted = out + static_cast<std::size_t>(x) * result.channels;
+                    if (const float* found = known.Find(colour)) {
+                        std::copy_n(found, 3, converted);
+                    } else {
+                        newColours.insert(newColours.end(), colour, colour + colors);
+                        newAt.push_back(x);
+                    }
+                    if (hasAlpha)
+                        converted[3] = levels.Quantize(colour[colors]);
+                }
+                newConverted.resize(newAt.size() * 3);
+                cmsDoTransform(transform.get(), newColours.data(), newConverted.data(),
+                    static_cast<cmsUInt32Number>(newAt.size()));
+                for (std::size_t i = 0; i < newAt.size(); ++i) {
+                    float* converted = newConverted.data() + i * 3;
+                    for (int c = 0; c < 3; ++c)
+                        converted[c] = levels.Quantize(converted[c]);
+                    std::copy_n(converted, 3, out + static_cast<std::size_t>(newAt[i]) * result.channels);
+                    known.Remember(newColours.data() + i * colors, converted);
+                }
+            }
+        });
         return result;
     }
 };

@@ -3,6 +3,9 @@
 #include "IccProfile.h"
 #include "StructureTest.h"
 
+#include <lcms2.h>
+
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -36,6 +39,25 @@ ActionDescriptor ToWorkingSpace()
 double SRGBEncoded(double linear)
 {
     return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1.0 / 2.4) - 0.055;
+}
+
+// A wide-gamut RGB profile (Adobe RGB's primaries and gamma): many of its colours lie outside
+// sRGB, so the conversion clips.
+std::vector<uint8_t> WideGamutProfile()
+{
+    cmsCIExyY white;
+    cmsWhitePointFromTemp(&white, 6504);
+    const cmsCIExyYTRIPLE primaries {{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<uint8_t> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    cmsFreeToneCurve(gamma);
+    return bytes;
 }
 
 class ColorConversionTest : public StructureTest { };
@@ -152,6 +174,56 @@ TEST_F(ColorConversionTest, GrayGoesThroughGamma22IntoSRGB)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(LevelAt(added.content.layers[0].pixels, x, 0, c), expected, 1.0)
                 << x << " channel " << c;
+    }
+}
+
+// Colours repeat in a picture, and each is converted once; every pixel must still come out as
+// lcms2 converts it on its own (relative colorimetric with black point compensation), rounded
+// to the nearest level, and its transparency as it was. The picture holds every green and
+// blue under one red, each colour twice, in rows next to each other.
+TEST_F(ColorConversionTest, EveryPixelComesOutAsTheLibraryConvertsItOnItsOwn)
+{
+    const int width = 256;
+    const int height = 512;
+    for (const int depth : {8, 16}) {
+        const int top = depth == 16 ? 65535 : 255;
+        const int step = top / 255;
+        std::vector<int> levels;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                levels.insert(levels.end(), {200 * step, x * step, y / 2 * step, (x * 5 + y) % (top + 1)});
+        }
+        Document document = EmptyDocument(width, height, ColorMode::RGB, depth);
+        document.content.layers.push_back(MakeLayer("Layer 0", LevelPixels(width, height, 4, levels, depth)));
+        document.content.iccProfile = WideGamutProfile();
+        Document& added = Add(document);
+        ASSERT_EQ(Play(StringIDToTypeID("convertToProfile"), ToWorkingSpace()), piNoErr) << lastMessage;
+
+        cmsHPROFILE source = cmsOpenProfileFromMem(document.content.iccProfile.data(),
+            static_cast<cmsUInt32Number>(document.content.iccProfile.size()));
+        cmsHPROFILE sRGB = cmsCreate_sRGBProfile();
+        cmsHTRANSFORM transform = cmsCreateTransform(source, TYPE_RGB_FLT, sRGB, TYPE_RGB_FLT,
+            INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_BLACKPOINTCOMPENSATION);
+        std::size_t wrong = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int* given = &levels[(static_cast<std::size_t>(y) * width + x) * 4];
+                const float colour[3] = {
+                    float(given[0]) / float(top), float(given[1]) / float(top), float(given[2]) / float(top)};
+                float converted[3];
+                cmsDoTransform(transform, colour, converted, 1);
+                for (int c = 0; c < 3; ++c) {
+                    const int expected
+                        = static_cast<int>(std::lround(std::clamp(double(converted[c]), 0.0, 1.0) * top));
+                    wrong += LevelAt(added.content.layers[0].pixels, x, y, c, depth) != expected;
+                }
+                wrong += LevelAt(added.content.layers[0].pixels, x, y, 3, depth) != given[3];
+            }
+        }
+        cmsDeleteTransform(transform);
+        cmsCloseProfile(sRGB);
+        cmsCloseProfile(source);
+        EXPECT_EQ(wrong, 0u) << depth << " bits";
     }
 }
 
