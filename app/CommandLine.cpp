@@ -8,7 +8,7 @@ CommandLine CommandLine::Parse(int argc, char** argv)
 {
     static const std::set<std::string> kWithValue = {"--plugins", "--host-version", "-o", "--params",
         "--record", "--module", "--set", "--effect", "--batch", "--resize", "--mask", "--jobs", "--shard", "--list",
-        "--name", "--memory"};
+        "--name", "--memory", "--tiff-compression"};
     static const std::set<std::string> kFlags = {"--merge", "--layers", "--overwrite"};
     CommandLine line;
     bool optionsEnded = false;

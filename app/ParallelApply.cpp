@@ -8,6 +8,7 @@
 #include "OutputNames.h"
 #include "PictureSize.h"
 #include "RecordedActions.h"
+#include "Session.h"
 #include "Shard.h"
 #include "StopSignals.h"
 #include "StoppedWrites.h"
@@ -422,6 +423,7 @@ int RunBatch(const CommandLine& line)
     else
         ApplyRequest(line);
     JobsOption(line);
+    SaveOptionsFor(line);
     Shard::Parse(line.Value("--shard", "1/1"));
     if (!line.Value("--memory").empty())
         ParseMemorySize("--memory", line.Value("--memory"));

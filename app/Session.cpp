@@ -42,6 +42,20 @@ platform::FileWarnings WarningsAbout(const std::string& path)
 
 } // namespace
 
+platform::SaveOptions SaveOptionsFor(const CommandLine& line)
+{
+    platform::SaveOptions options;
+    const std::string tiff = line.Value("--tiff-compression");
+    if (!tiff.empty()) {
+        const auto compression = platform::TiffCompressionNamed(tiff);
+        if (!compression)
+            throw UsageError("--tiff-compression takes " + platform::TiffCompressionNames() + ", not \""
+                + EchoedText(tiff) + "\"");
+        options.tiffCompression = *compression;
+    }
+    return options;
+}
+
 std::string PluginsFolder(const CommandLine& line)
 {
     const std::string given = line.Value("--plugins");
@@ -57,6 +71,7 @@ std::string PluginsFolder(const CommandLine& line)
 
 Session::Session(const CommandLine& line)
     : host(ApplicationFor(line))
+    , saveOptions(SaveOptionsFor(line))
 {
     platform::AddAllCommands(host);
     host.LoadPlugins(PluginsFolder(line));
@@ -82,12 +97,12 @@ void Session::Save(const platform::Document& document, const std::string& path, 
     if (flattening == Flattening::KeepingTransparency)
         flat = platform::FlatKeepingTransparency(document.content);
     if (!flat) {
-        platform::SaveImage(document, path);
+        platform::SaveImage(document, path, saveOptions);
         return;
     }
     platform::Document result = document;
     result.content = std::move(*flat);
-    platform::SaveImage(result, path);
+    platform::SaveImage(result, path, saveOptions);
 }
 
 uint32_t Session::EventID(const std::string& name)

@@ -3,6 +3,7 @@
 
 #include "CommandLine.h"
 #include "Host.h"
+#include "ImageFile.h"
 
 #include <string>
 
@@ -30,7 +31,14 @@ public:
     uint32_t EventID(const std::string& name);
 
     platform::Host host;
+
+private:
+    platform::SaveOptions saveOptions;
 };
+
+// How the command line asks files to be saved (--tiff-compression); throws UsageError on a
+// name it does not know.
+platform::SaveOptions SaveOptionsFor(const CommandLine& line);
 
 // The plug-ins folder beside the program, or the one given.
 std::string PluginsFolder(const CommandLine& line);

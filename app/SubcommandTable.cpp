@@ -28,16 +28,18 @@ const Subcommand kSubcommands[] = {
         "Shows the facts of IMAGE as the plug-ins read them: mode, depth, size, resolution, colour profile, "
         "EXIF, layers and channels.\n"},
     {"play", RunPlay, "EVENT IMAGE -o OUT", "play one event on an image and save the result",
-        "usage: dozerid play EVENT IMAGE -o OUT [--params FILE.json] [--dialog] [--record ACTION.json]\n\n"
+        "usage: dozerid play EVENT IMAGE -o OUT [--params FILE.json] [--dialog] [--record ACTION.json]\n"
+        "                    [--tiff-compression C]\n\n"
         "Opens IMAGE, plays EVENT (a plug-in's event, a string identifier or a four-character code)\n"
         "with the parameters of FILE.json, and saves the image to OUT (\".ora\" keeps the layers).\n"
         "  --dialog            let the played plug-in show its dialog\n"
-        "  --record FILE       write what was played to FILE, for dozerid replay\n"},
+        "  --record FILE       write what was played to FILE, for dozerid replay\n"
+        "  --tiff-compression fast|smallest|compatible   as for dozerid apply\n"},
     {"replay", RunReplay, "ACTION.json IMAGE -o OUT", "play recorded steps on an image and save the result",
         "usage: dozerid replay ACTION.json IMAGE|FOLDER... -o OUT\n\n"
         "Opens IMAGE, plays the recorded steps of ACTION.json without dialogs, and saves the image to OUT.\n"
         "Several pictures, folders and lists are replayed as batches, with the options of dozerid apply\n"
-        "--help for them: --jobs, --memory, --list, --name, --shard and --overwrite.\n"},
+        "--help for them: --jobs, --memory, --list, --name, --shard and --overwrite; and --tiff-compression.\n"},
     {"list", RunList, "[IMAGE]", "list the effects offered (for IMAGE)",
         "usage: dozerid list [IMAGE]\n\n"
         "Lists the modules, sets and effects the effects engine offers for IMAGE (conditions\n"
@@ -61,6 +63,9 @@ const Subcommand kSubcommands[] = {
         "  --layers            keep the layers (saves OpenRaster, .ora)\n"
         "  --record FILE       write the run's recorded action, for dozerid replay on other images\n"
         "  --dialog            choose in the dialog (needs a display); a named effect is preselected\n"
+        "  --tiff-compression fast|smallest|compatible\n"
+        "                      how TIFF results are compressed: Zstandard, quick (default) or at its\n"
+        "                      smallest, or deflate for readers not built on libtiff\n"
         "\nBatches: several pictures, folders (searched below) or a list are applied each by a worker\n"
         "process of its own; results already there are skipped, so a stopped run is resumed by the\n"
         "same command. A summary ends the run; the exit status is 1 when any picture failed.\n"

@@ -7,7 +7,7 @@ packages="
   build-essential g++ cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   zlib1g-dev nlohmann-json3-dev libwxgtk3.2-dev
-  libvips-dev libvips-tools liblcms2-dev libcairo2-dev libexiv2-dev libimage-exiftool-perl imagemagick
+  libvips-dev libvips-tools libtiff-dev liblcms2-dev libcairo2-dev libexiv2-dev libimage-exiftool-perl imagemagick
   mate-backgrounds lomiri-wallpapers-16.04
   xvfb xauth
   gimp libgimp2.0-dev libgexiv2-dev xdotool unzip

@@ -62,7 +62,10 @@ void WriteDocument(const Document& document, const std::string& path)
 {
     const bool layered = HasExtensionOf(path, FormatOf(classPhotoshop35Format));
     try {
-        (layered ? SaveOpenRaster : SaveImage)(document, path);
+        if (layered)
+            SaveOpenRaster(document, path);
+        else
+            SaveImage(document, path);
     } catch (const std::exception& error) {
         throw CommandError(piIOErr, error.what());
     }

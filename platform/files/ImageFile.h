@@ -6,6 +6,7 @@
 #include "Document.h"
 #include "FileError.h"
 #include "LibraryWarnings.h"
+#include "TiffCompression.h"
 
 #include <string>
 
@@ -46,8 +47,12 @@ void CheckSaveTarget(const std::string& path);
 // PNG and TIFF keep 16 bits; JPEG and WebP are written with 8. Transparency is kept where the
 // format has it and JPEG is composited over white. RGB and Grayscale documents can be saved.
 // The file is written aside and renamed into place, so a failure leaves no partial file and
-// an existing file untouched. Throws FileError naming the file and the reason.
-void SaveImage(const Document& document, const std::string& path);
+// an existing file untouched. TIFF is compressed as the options say (Zstandard by default, see
+// TiffCompression.h). Throws FileError naming the file and the reason.
+struct SaveOptions {
+    TiffCompression tiffCompression = TiffCompression::Fast;
+};
+void SaveImage(const Document& document, const std::string& path, const SaveOptions& options = {});
 
 // Saves every layer of an RGB or Grayscale document as OpenRaster (.ora): a zip holding the
 // uncompressed "mimetype" entry first, stack.xml (layers top first with name, visibility,

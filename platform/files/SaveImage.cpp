@@ -2,6 +2,7 @@
 #include "ImageFile.h"
 #include "ImageMetadata.h"
 #include "ReplaceFile.h"
+#include "TiffCompression.h"
 #include "VipsRaster.h"
 #include "VipsSupport.h"
 
@@ -16,23 +17,30 @@ namespace {
 constexpr int kJpegQuality = 92;
 constexpr int kWebpQuality = 90;
 
-int SavePng(VipsImage* image, const char* path)
+int SavePng(VipsImage* image, const char* path, const SaveOptions&)
 {
     return vips_pngsave(image, path, nullptr);
 }
 
-int SaveJpeg(VipsImage* image, const char* path)
+int SaveJpeg(VipsImage* image, const char* path, const SaveOptions&)
 {
     return vips_jpegsave(image, path, "Q", kJpegQuality, nullptr);
 }
 
-int SaveTiff(VipsImage* image, const char* path)
+int SaveTiff(VipsImage* image, const char* path, const SaveOptions& options)
 {
-    return vips_tiffsave(image, path, "compression", VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE, "predictor",
-        VIPS_FOREIGN_TIFF_PREDICTOR_HORIZONTAL, "resunit", VIPS_FOREIGN_TIFF_RESUNIT_INCH, nullptr);
+    const TiffEncoding encoding = EncodingOf(options.tiffCompression);
+    const auto compression = static_cast<VipsForeignTiffCompression>(encoding.compression);
+    constexpr VipsForeignTiffPredictor predictor = VIPS_FOREIGN_TIFF_PREDICTOR_HORIZONTAL;
+    constexpr VipsForeignTiffResunit resunit = VIPS_FOREIGN_TIFF_RESUNIT_INCH;
+    if (encoding.level == 0)
+        return vips_tiffsave(image, path, "compression", compression, "predictor", predictor, "resunit", resunit,
+            nullptr);
+    return vips_tiffsave(image, path, "compression", compression, "level", encoding.level, "predictor", predictor,
+        "resunit", resunit, nullptr);
 }
 
-int SaveWebp(VipsImage* image, const char* path)
+int SaveWebp(VipsImage* image, const char* path, const SaveOptions&)
 {
     return vips_webpsave(image, path, "Q", kWebpQuality, nullptr);
 }
@@ -41,7 +49,7 @@ struct SaveFormat {
     std::string_view extension;
     bool alpha; // keeps transparency
     bool sixteenBit; // keeps 16 bits per channel
-    int (*save)(VipsImage* image, const char* path);
+    int (*save)(VipsImage* image, const char* path, const SaveOptions& options);
 };
 
 constexpr SaveFormat kFormats[] = {
@@ -126,7 +134,7 @@ void CheckSaveTarget(const std::string& path)
     CheckReplaceable("save", path);
 }
 
-void SaveImage(const Document& document, const std::string& path)
+void SaveImage(const Document& document, const std::string& path, const SaveOptions& options)
 {
     const SaveFormat& format = FormatFor(path);
     WithFileError("save", path, [&] {
@@ -145,7 +153,7 @@ void SaveImage(const Document& document, const std::string& path)
         SetBlob(image.get(), VIPS_META_ICC_NAME, content.iccProfile);
 
         ReplaceFile(path, [&](const std::string& temporaryPath) {
-            if (format.save(image.get(), temporaryPath.c_str()) != 0)
+            if (format.save(image.get(), temporaryPath.c_str(), options) != 0)
                 throw std::runtime_error(TakeVipsError());
             WriteMetadata(temporaryPath, document, {content.width, content.height, content.resolution});
         });

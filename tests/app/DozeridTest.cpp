@@ -3,8 +3,10 @@
 #include "RunCommand.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -91,19 +93,38 @@ TEST_F(DozeridTest, InfoSeesTheCameraDataOfARawConvertersTiff)
         EXPECT_TRUE(Contains(info.output, line)) << line << "\n" << info.output;
 }
 
+// The TIFF Compression tag of the file, as libtiff reads it; 0 when it cannot.
+uint16_t TiffCompressionTag(const std::string& path)
+{
+    const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen(path.c_str(), "r"), TIFFClose);
+    uint16_t compression = 0;
+    if (tiff)
+        TIFFGetField(tiff.get(), TIFFTAG_COMPRESSION, &compression);
+    return compression;
+}
+
 TEST_F(DozeridTest, OpenAndSaveKeepsPixelsDepthAndProfile)
 {
     const std::string input
         = Image("in.tif", 3, 16, false, fixtures::MakeProfile(false, "Wide Gamut Test"), {}, 240);
-    const std::string output = scratch.Path("out.tif");
-    const Outcome run = Dozerid("play select " + input + " -o " + output);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const fixtures::Image before = fixtures::ReadImage(input);
-    const fixtures::Image after = fixtures::ReadImage(output);
-    EXPECT_EQ(after.depth, 16);
-    EXPECT_EQ(after.samples, before.samples);
-    EXPECT_EQ(fixtures::DescriptionOf(after.icc), "Wide Gamut Test");
-    EXPECT_NEAR(after.ppi, 240, 0.01);
+    const struct {
+        const char* option;
+        uint16_t compression;
+    } cases[] = {{"", COMPRESSION_ZSTD}, {" --tiff-compression smallest", COMPRESSION_ZSTD},
+        {" --tiff-compression compatible", COMPRESSION_ADOBE_DEFLATE}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.option);
+        const std::string output = scratch.Path("out.tif");
+        const Outcome run = Dozerid("play select " + input + " -o " + output + test.option);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const fixtures::Image before = fixtures::ReadImage(input);
+        const fixtures::Image after = fixtures::ReadImage(output);
+        EXPECT_EQ(after.depth, 16);
+        EXPECT_EQ(after.samples, before.samples);
+        EXPECT_EQ(fixtures::DescriptionOf(after.icc), "Wide Gamut Test");
+        EXPECT_NEAR(after.ppi, 240, 0.01);
+        EXPECT_EQ(TiffCompressionTag(output), test.compression);
+    }
 }
 
 TEST_F(DozeridTest, PlaysRecordsAndReplays)
@@ -149,6 +170,8 @@ TEST_F(DozeridTest, FailuresSayWhyAndLeaveNoOutput)
         {"play select " + input, 2, "needs -o OUT"},
         {"frobnicate", 2, "unknown command \"frobnicate\""},
         {"info --colour " + input, 2, "unknown option --colour"},
+        {"play select " + input + " -o " + output + " --tiff-compression tiny", 2,
+            "--tiff-compression takes fast, smallest or compatible, not \"tiny\""},
     };
     for (const Case& c : cases) {
         const Outcome run = Dozerid(c.arguments);

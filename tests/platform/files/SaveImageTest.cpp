@@ -4,10 +4,12 @@
 #include "ReplaceFile.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -163,6 +165,66 @@ TEST(SaveImage, KeepsTheExifBlockOfAJpeg)
     EXPECT_NE(text.find("EXIF tag 1271 Dozerid Camera"), std::string::npos) << text;
     EXPECT_NE(text.find("EXIF tag 133434 1/125"), std::string::npos) << text;
     EXPECT_NE(text.find("EXIF tag 134867 400"), std::string::npos) << text;
+}
+
+// Every 16-bit level once per channel, neighbours far apart (as in grain): R = y * 256 + x,
+// G = 65535 - R, B = R * 40503 mod 65536 (odd, so every level too).
+uint16_t EveryLevel(int x, int y, int channel)
+{
+    const uint32_t red = static_cast<uint32_t>(y * 256 + x);
+    const uint32_t levels[] = {red, 65535 - red, (red * 40503) % 65536};
+    return static_cast<uint16_t>(levels[channel]);
+}
+
+TEST(SaveImage, EveryTiffCompressionKeepsEverySixteenBitLevelForLibtiff)
+{
+    std::vector<int> samples;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            for (int c = 0; c < 3; ++c)
+                samples.push_back(EveryLevel(x, y, c));
+    Document document;
+    document.content.mode = ColorMode::RGB;
+    document.content.depth = 16;
+    document.content.width = 256;
+    document.content.height = 256;
+    platform::Layer layer;
+    layer.background = true;
+    layer.pixels = fixtures::Levels(256, 256, 3, 16, samples);
+    document.content.layers = {layer};
+
+    const struct {
+        const char* name;
+        uint16_t compression; // the TIFF tag's value
+    } cases[] = {{"fast", COMPRESSION_ZSTD}, {"smallest", COMPRESSION_ZSTD}, {"compatible", COMPRESSION_ADOBE_DEFLATE}};
+    fixtures::ScratchFolder folder;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto compression = platform::TiffCompressionNamed(test.name);
+        ASSERT_TRUE(compression);
+        const std::string path = folder.Path(std::string(test.name) + ".tif");
+        platform::SaveImage(document, path, {*compression});
+
+        const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen(path.c_str(), "r"), TIFFClose);
+        ASSERT_NE(tiff, nullptr);
+        uint16_t tag = 0;
+        ASSERT_TRUE(TIFFGetField(tiff.get(), TIFFTAG_COMPRESSION, &tag));
+        EXPECT_EQ(tag, test.compression);
+        ASSERT_TRUE(TIFFGetField(tiff.get(), TIFFTAG_BITSPERSAMPLE, &tag));
+        EXPECT_EQ(tag, 16);
+        ASSERT_TRUE(TIFFGetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &tag));
+        ASSERT_EQ(tag, 3);
+        std::vector<uint16_t> row(256 * 3);
+        int wrong = 0;
+        for (int y = 0; y < 256; ++y) {
+            ASSERT_EQ(TIFFReadScanline(tiff.get(), row.data(), static_cast<uint32_t>(y)), 1) << "row " << y;
+            for (int x = 0; x < 256; ++x)
+                for (int c = 0; c < 3; ++c)
+                    wrong += row[x * 3 + c] != EveryLevel(x, y, c);
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(platform::OpenImage(path).content.layers.at(0).pixels->samples, layer.pixels->samples);
+    }
 }
 
 TEST(SaveImage, ReplacingAFileKeepsItsPermissions)
