@@ -30,14 +30,9 @@ int SaveJpeg(VipsImage* image, const char* path, const SaveOptions&)
 int SaveTiff(VipsImage* image, const char* path, const SaveOptions& options)
 {
     const TiffEncoding encoding = EncodingOf(options.tiffCompression);
-    const auto compression = static_cast<VipsForeignTiffCompression>(encoding.compression);
-    constexpr VipsForeignTiffPredictor predictor = VIPS_FOREIGN_TIFF_PREDICTOR_HORIZONTAL;
-    constexpr VipsForeignTiffResunit resunit = VIPS_FOREIGN_TIFF_RESUNIT_INCH;
-    if (encoding.level == 0)
-        return vips_tiffsave(image, path, "compression", compression, "predictor", predictor, "resunit", resunit,
-            nullptr);
-    return vips_tiffsave(image, path, "compression", compression, "level", encoding.level, "predictor", predictor,
-        "resunit", resunit, nullptr);
+    return vips_tiffsave(image, path, "compression", static_cast<VipsForeignTiffCompression>(encoding.compression),
+        "level", encoding.level, "predictor", VIPS_FOREIGN_TIFF_PREDICTOR_HORIZONTAL, "resunit",
+        VIPS_FOREIGN_TIFF_RESUNIT_INCH, nullptr);
 }
 
 int SaveWebp(VipsImage* image, const char* path, const SaveOptions&)

@@ -18,7 +18,7 @@ struct Choice {
 constexpr Choice kChoices[] = {
     {"fast", TiffCompression::Fast, {VIPS_FOREIGN_TIFF_COMPRESSION_ZSTD, 3}},
     {"smallest", TiffCompression::Smallest, {VIPS_FOREIGN_TIFF_COMPRESSION_ZSTD, 19}},
-    {"compatible", TiffCompression::Compatible, {VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE, 0}},
+    {"compatible", TiffCompression::Compatible, {VIPS_FOREIGN_TIFF_COMPRESSION_DEFLATE, 6}},
 };
 
 } // namespace

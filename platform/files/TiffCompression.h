@@ -10,7 +10,7 @@ namespace platform {
 
 enum class TiffCompression {
     Fast, // Zstandard at a low level: several times faster than deflate and about as small
-    Smallest, // Zstandard at its highest level: slow, a few per cent smaller
+    Smallest, // Zstandard at level 19: many times slower, up to a tenth smaller
     Compatible, // deflate: read by every TIFF reader, not only those built on libtiff
 };
 
@@ -20,11 +20,11 @@ std::optional<TiffCompression> TiffCompressionNamed(std::string_view name);
 // The names, for messages and help: "fast, smallest or compatible".
 std::string TiffCompressionNames();
 
-// The vips_tiffsave compression and level (0: the library's default) of the choice; always
-// with the horizontal predictor, which suits 8- and 16-bit samples.
+// The vips_tiffsave compression and level of the choice; always with the horizontal predictor,
+// which suits 8- and 16-bit samples.
 struct TiffEncoding {
     int compression; // a VipsForeignTiffCompression
-    int level;
+    int level; // libvips 8.14 passes it to Zstandard only; deflate's 6 is zlib's default
 };
 TiffEncoding EncodingOf(TiffCompression compression);
 
