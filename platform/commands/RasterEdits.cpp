@@ -2,6 +2,7 @@
 
 #include "ColorFunctions.h"
 #include "Composite.h"
+#include "ParallelRows.h"
 #include "SampleLevels.h"
 
 #include <algorithm>
@@ -9,11 +10,38 @@
 
 namespace platform {
 
+namespace {
+
+// Pixels of `colors` colour channels plus transparency composited over white, colour only, each
+// row rounded to levels as soon as it is written.
+Raster OverWhite(const Raster& pixels, int colors, const SampleLevels& levels)
+{
+    Raster result = Raster::Uninitialised(pixels.width, pixels.height, colors);
+    const std::size_t rowSamples = static_cast<std::size_t>(pixels.width) * colors;
+    ParallelRows(pixels.height, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const float* in = pixels.Row(y);
+            float* out = result.Row(y);
+            for (int x = 0; x < pixels.width; ++x, in += colors + 1, out += colors) {
+                const float alpha = in[colors];
+                for (int c = 0; c < colors; ++c)
+                    out[c] = in[c] * alpha + (1.0f - alpha);
+            }
+            levels.QuantizeRow(result.Row(y), rowSamples);
+        }
+    });
+    return result;
+}
+
+} // namespace
+
 void Quantize(Raster& raster, int depth)
 {
     const SampleLevels levels(depth);
-    for (float& sample : raster.samples)
-        sample = levels.Quantize(sample);
+    const std::size_t rowSamples = static_cast<std::size_t>(raster.width) * raster.channels;
+    ParallelRows(raster.height, [&](int begin, int end) {
+        levels.QuantizeRow(raster.Row(begin), rowSamples * (end - begin));
+    });
 }
 
 Raster Cropped(const Raster& raster, const PixelRect& rect)
@@ -26,21 +54,6 @@ Raster Cropped(const Raster& raster, const PixelRect& rect)
     return result;
 }
 
-Raster OverWhite(const Raster& pixels, int colors)
-{
-    Raster result(pixels.width, pixels.height, colors);
-    for (int y = 0; y < pixels.height; ++y) {
-        const float* in = pixels.Row(y);
-        float* out = result.Row(y);
-        for (int x = 0; x < pixels.width; ++x, in += colors + 1, out += colors) {
-            const float alpha = in[colors];
-            for (int c = 0; c < colors; ++c)
-                out[c] = in[c] * alpha + (1.0f - alpha);
-        }
-    }
-    return result;
-}
-
 Raster CompositeOf(const DocumentContent& content, std::vector<Layer> layers)
 {
     DocumentContent part;
@@ -48,9 +61,8 @@ Raster CompositeOf(const DocumentContent& content, std::vector<Layer> layers)
     part.width = content.width;
     part.height = content.height;
     part.layers = std::move(layers);
-    Raster composite = Flatten(part);
-    Quantize(composite, content.depth);
-    return composite;
+    const SampleLevels levels(content.depth);
+    return Flatten(part, [&levels](float* row, std::size_t count) { levels.QuantizeRow(row, count); });
 }
 
 Raster Opaque(Raster composite, const DocumentContent& content)
@@ -58,9 +70,8 @@ Raster Opaque(Raster composite, const DocumentContent& content)
     const int colors = ColorChannels(content.mode);
     if (composite.channels == colors)
         return composite;
-    Raster result = OverWhite(composite, colors);
-    Quantize(result, content.depth);
-    return result;
+    const SampleLevels levels(content.depth);
+    return OverWhite(composite, colors, levels);
 }
 
 Raster WithOpaqueAlpha(const Raster& pixels)

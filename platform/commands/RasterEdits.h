@@ -26,9 +26,6 @@ struct PixelRect {
 // The part of the raster inside rect, which must lie inside it.
 Raster Cropped(const Raster& raster, const PixelRect& rect);
 
-// Pixels of `colors` colour channels plus transparency composited over white: colour only.
-Raster OverWhite(const Raster& pixels, int colors);
-
 // The composite of layers (bottom first) on the content's canvas at the content's levels:
 // colour only when the bottom layer is a visible background, else with transparency.
 Raster CompositeOf(const DocumentContent& content, std::vector<Layer> layers);

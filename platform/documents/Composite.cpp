@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -49,11 +48,37 @@ struct Source {
     RowCompositor composite;
 };
 
-void Quantize(Raster& raster, int depth)
+// Rounds a row's samples to the nearest level of depth, clipped to 0..1.
+void QuantizeRow(float* row, std::size_t count, int depth)
 {
     const float levels = depth == 16 ? 65535.0f : 255.0f;
-    for (float& sample : raster.samples)
-        sample = std::round(std::clamp(sample, 0.0f, 1.0f) * levels) / levels;
+    for (float* sample = row; sample != row + count; ++sample)
+        *sample = std::round(std::clamp(*sample, 0.0f, 1.0f) * levels) / levels;
+}
+
+// Copies the colour channels of `width` pixels between rows of `colors` and of `colors` + 1
+// channels: with kAddAlpha the output gains full transparency, without it the input's is dropped.
+// A fixed channel count lets the compiler unroll the copy of a pixel instead of calling memmove
+// for each one.
+template <int kColors, bool kAddAlpha> void RepackColorsOf(const float* in, float* out, int width)
+{
+    constexpr int inStride = kAddAlpha ? kColors : kColors + 1;
+    constexpr int outStride = kAddAlpha ? kColors + 1 : kColors;
+    for (int x = 0; x < width; ++x, in += inStride, out += outStride) {
+        for (int c = 0; c < kColors; ++c)
+            out[c] = in[c];
+        if constexpr (kAddAlpha)
+            out[kColors] = 1.0f;
+    }
+}
+
+template <bool kAddAlpha> void RepackColors(const float* in, float* out, int width, int colors)
+{
+    switch (colors) {
+    case 1: RepackColorsOf<1, kAddAlpha>(in, out, width); return;
+    case 3: RepackColorsOf<3, kAddAlpha>(in, out, width); return;
+    default: RepackColorsOf<kMaxColorChannels, kAddAlpha>(in, out, width); return;
+    }
 }
 
 } // namespace
@@ -67,7 +92,7 @@ void CheckLayerPixels(const DocumentContent& content, const Layer& layer)
         CheckRaster(*layer.mask, content, 1, layer, "mask samples");
 }
 
-Raster Flatten(const DocumentContent& content)
+Raster Flatten(const DocumentContent& content, const RowFinish& finishRow)
 {
     const int colors = CompositeChannels(content.mode);
     std::vector<Source> sources;
@@ -81,25 +106,34 @@ Raster Flatten(const DocumentContent& content)
     }
 
     const bool opaque = OpaqueBase(content.layers);
+    // An opaque bottom layer covers the empty backdrop whatever its blend mode (every mode, even
+    // Dissolve, takes the colours of a fully covering layer over nothing): rows start as its
+    // colours at full alpha.
+    const bool opaqueBottom = !sources.empty() && !sources.front().hasAlpha && !sources.front().mask
+        && sources.front().opacity >= 1.0f;
     const int width = content.width;
-    Raster result(width, content.height, opaque ? colors : colors + 1);
+    Raster result = Raster::Uninitialised(width, content.height, opaque ? colors : colors + 1);
+    const std::size_t rowSamples = static_cast<std::size_t>(width) * result.channels;
     ParallelRows(content.height, [&](int begin, int end) {
         std::vector<float> backdrop(static_cast<std::size_t>(width) * (colors + 1));
         for (int y = begin; y < end; ++y) {
-            std::fill(backdrop.begin(), backdrop.end(), 0.0f);
-            for (const Source& source : sources) {
+            // A result with transparency has the backdrop's layout: the row is composited in place.
+            float* out = result.Row(y);
+            float* composited = opaque ? backdrop.data() : out;
+            if (opaqueBottom)
+                RepackColors<true>(sources.front().pixels->Row(y), composited, width, colors);
+            else
+                std::fill_n(composited, backdrop.size(), 0.0f);
+            for (std::size_t i = opaqueBottom ? 1 : 0; i < sources.size(); ++i) {
+                const Source& source = sources[i];
                 const LayerRow row {source.pixels->Row(y), source.hasAlpha,
                     source.mask ? source.mask->Row(y) : nullptr, source.opacity, y};
-                source.composite(row, backdrop.data(), width, colors);
+                source.composite(row, composited, width, colors);
             }
-            float* out = result.Row(y);
-            if (!opaque) {
-                std::memcpy(out, backdrop.data(), backdrop.size() * sizeof(float));
-                continue;
-            }
-            const float* in = backdrop.data();
-            for (int x = 0; x < width; ++x, in += colors + 1, out += colors)
-                std::copy_n(in, colors, out);
+            if (opaque)
+                RepackColors<false>(backdrop.data(), out, width, colors);
+            if (finishRow)
+                finishRow(out, rowSamples);
         }
     });
     return result;
@@ -107,8 +141,8 @@ Raster Flatten(const DocumentContent& content)
 
 DocumentContent MergedContent(const DocumentContent& content)
 {
-    Raster composite = Flatten(content);
-    Quantize(composite, content.depth);
+    Raster composite = Flatten(
+        content, [depth = content.depth](float* row, std::size_t count) { QuantizeRow(row, count, depth); });
 
     Layer merged;
     merged.id = 1;

@@ -3,6 +3,9 @@
 
 #include "Document.h"
 
+#include <cstddef>
+#include <functional>
+
 namespace platform {
 
 // Throws std::invalid_argument unless the layer's pixels (when it has any) and mask cover the
@@ -15,7 +18,11 @@ void CheckLayerPixels(const DocumentContent& content, const Layer& layer);
 // visible background at full opacity without a mask (the result is then opaque). A layer without
 // pixels is transparent. Throws std::invalid_argument for a mode without a channel layout or a
 // layer whose pixels do not fit.
-Raster Flatten(const DocumentContent& content);
+// finishRow, when given, is called on each row of the result (`count` samples) as soon as it is
+// composited, on the thread that composited it: rounding to a depth's levels there saves a
+// second pass over the whole result.
+using RowFinish = std::function<void(float* row, std::size_t count)>;
+Raster Flatten(const DocumentContent& content, const RowFinish& finishRow = {});
 
 // The content with its layers replaced by their composite at the document's depth: one
 // background named "Background" when the composite is opaque, otherwise one layer named

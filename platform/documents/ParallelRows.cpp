@@ -1,6 +1,7 @@
 #include "ParallelRows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -12,6 +13,10 @@ namespace {
 
 // Below this many rows a thread costs more than it saves.
 constexpr int kRowsPerThread = 64;
+
+// Rows are handed out in bands of this many as threads become free, so that a core slowed by
+// other work on the machine takes fewer of them instead of holding up the rest.
+constexpr int kRowsPerBand = 16;
 
 } // namespace
 
@@ -25,28 +30,33 @@ void ParallelRows(int height, const std::function<void(int begin, int end)>& wor
         return;
     }
 
+    std::atomic<int> nextRow {0};
+    std::atomic<bool> failed {false};
     std::exception_ptr failure;
     std::mutex failureLock;
-    const auto run = [&](int begin, int end) {
+    const auto run = [&] {
         try {
-            work(begin, end);
+            while (!failed) {
+                const int begin = nextRow.fetch_add(kRowsPerBand);
+                if (begin >= height)
+                    return;
+                work(begin, std::min(height, begin + kRowsPerBand));
+            }
         } catch (...) {
             const std::lock_guard<std::mutex> lock(failureLock);
             if (!failure)
                 failure = std::current_exception();
+            failed = true;
         }
     };
+    // The bands no helper takes, because none could start, all run on this thread.
     std::vector<std::thread> helpers;
-    const int rowsEach = (height + threads - 1) / threads;
-    int handedOut = rowsEach; // rows from here on run on this thread when no helper can start
     try {
-        for (; handedOut < height; handedOut += rowsEach)
-            helpers.emplace_back(run, handedOut, std::min(height, handedOut + rowsEach));
+        while (static_cast<int>(helpers.size()) < threads - 1)
+            helpers.emplace_back(run);
     } catch (const std::system_error&) {
     }
-    run(0, std::min(height, rowsEach));
-    if (handedOut < height)
-        run(handedOut, height);
+    run();
     for (std::thread& helper : helpers)
         helper.join();
     if (failure)

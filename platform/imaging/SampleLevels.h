@@ -1,6 +1,8 @@
 // The sample levels of a document depth: 8- and 16-bit documents hold k / 255 and k / 65535.
 #pragma once
 
+#include <cstddef>
+
 namespace platform {
 
 class SampleLevels {
@@ -20,6 +22,9 @@ public:
         const double clipped = value > 0.0 ? (value < 1.0 ? value : 1.0) : 0.0;
         return static_cast<int>(clipped * top + 0.5);
     }
+
+    // Quantize on `count` samples in place: the same results, several samples at a time.
+    void QuantizeRow(float* samples, std::size_t count) const;
 
     // The highest level: 255 or 65535.
     float Top() const { return top; }

@@ -164,7 +164,7 @@ TEST(BlendModes, HardMixCountsLevelsThatSumToOne)
     const float source[2][3] = {{155 / 255.0f, 153 / 255.0f, 1.0f}, {0.0f, 0.5f, 0.49f}};
     const Raster result = Flatten(
         PairDocument(ColorMode::RGB, 3, StringIDToTypeID("hardMix"), {1.0f, 1.0f, 100.0}, backdrop, source));
-    const std::vector<float> expected = {1, 0, 1, 1, 1, 0};
+    const Samples expected = {1, 0, 1, 1, 1, 0};
     EXPECT_EQ(result.samples, expected);
 }
 

@@ -1,6 +1,7 @@
 #include "Composite.h"
 
 #include "Fixtures.h"
+#include "Terminology.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ struct LayerSetup {
     double opacity = 100.0;
     float mask = -1.0f; // no mask when negative
     bool visible = true;
+    const char* blendMode = "Nrml";
 };
 
 DocumentContent OnePixel(ColorMode mode, const std::vector<LayerSetup>& setups)
@@ -34,10 +36,11 @@ DocumentContent OnePixel(ColorMode mode, const std::vector<LayerSetup>& setups)
         layer.name = "layer " + std::to_string(content.layers.size());
         layer.background = setup.background;
         auto pixels = std::make_shared<Raster>(1, 1, static_cast<int>(setup.pixel.size()));
-        pixels->samples = setup.pixel;
+        pixels->samples.assign(setup.pixel.begin(), setup.pixel.end());
         layer.pixels = pixels;
         layer.opacity = setup.opacity;
         layer.visible = setup.visible;
+        layer.blendMode = platform::IdentifierFromText(setup.blendMode);
         if (setup.mask >= 0.0f)
             layer.mask = std::make_shared<Raster>(1, 1, 1, setup.mask);
         content.layers.push_back(layer);
@@ -71,6 +74,12 @@ const FlattenCase kFlattenCases[] = {
         {0.5f, 0.5f, 0.5f, 0.5f}},
     {"gray: half of 0.8 over opaque 0.2 gives 0.5", ColorMode::Grayscale,
         {{false, {0.2f, 1}}, {false, {0.8f, 0.5f}}}, {0.5f, 1}},
+    {"an opaque bottom layer over nothing shows its colours whatever its mode", ColorMode::RGB,
+        {{true, {0.2f, 0.4f, 0.6f}, 100.0, -1.0f, true, "Mltp"}, {false, {1, 1, 1, 0}}}, {0.2f, 0.4f, 0.6f}},
+    {"even in Dissolve mode", ColorMode::RGB, {{true, {0.2f, 0.4f, 0.6f}, 100.0, -1.0f, true, "Dslv"}},
+        {0.2f, 0.4f, 0.6f}},
+    {"a background at half opacity leaves transparency", ColorMode::RGB,
+        {{true, {0.2f, 0.4f, 0.6f}, 50.0, -1.0f, true, "Mltp"}}, {0.2f, 0.4f, 0.6f, 0.5f}},
     {"CMYK composites its four channels", ColorMode::CMYK,
         {{true, {0, 0, 0, 1}}, {false, {1, 1, 1, 0, 0.5f}}}, {0.5f, 0.5f, 0.5f, 0.5f}},
 };

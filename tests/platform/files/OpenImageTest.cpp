@@ -144,7 +144,7 @@ TEST(OpenImage, OpensCmykAndLabWithTheirChannels)
         const Document document = platform::OpenImage(path);
         EXPECT_EQ(document.content.mode, ColorMode::Lab);
         EXPECT_EQ(document.content.depth, test.depth);
-        const std::vector<float>& samples = document.content.layers.at(0).pixels->samples;
+        const platform::Samples& samples = document.content.layers.at(0).pixels->samples;
         ASSERT_EQ(samples.size(), 3u);
         EXPECT_NEAR(samples[0], 0.4f, test.tolerance);
         EXPECT_NEAR(samples[1], 148.0f / 255, test.tolerance);
@@ -176,7 +176,7 @@ TEST(OpenImage, ReadsHandMadeFilesWithoutResolutionAt72Ppi)
     EXPECT_TRUE(layer.background);
     EXPECT_EQ(layer.name, "Background");
     ASSERT_EQ(layer.pixels->channels, 1);
-    EXPECT_EQ(layer.pixels->samples, (std::vector<float> {0.0f, 128.0f / 255.0f, 1.0f}));
+    EXPECT_EQ(layer.pixels->samples, (platform::Samples {0.0f, 128.0f / 255.0f, 1.0f}));
 
     const std::string png = folder.Path("plain.png");
     fixtures::WriteFile(png, fixtures::PlainPng(1, 1));
