@@ -3,6 +3,7 @@
 #include "ColorFunctions.h"
 #include "Composite.h"
 #include "ParallelRows.h"
+#include "PixelRows.h"
 #include "SampleLevels.h"
 
 #include <algorithm>
@@ -76,16 +77,11 @@ Raster Opaque(Raster composite, const DocumentContent& content)
 
 Raster WithOpaqueAlpha(const Raster& pixels)
 {
-    const int colors = pixels.channels;
-    Raster result(pixels.width, pixels.height, colors + 1);
-    for (int y = 0; y < pixels.height; ++y) {
-        const float* in = pixels.Row(y);
-        float* out = result.Row(y);
-        for (int x = 0; x < pixels.width; ++x, in += colors, out += colors + 1) {
-            std::copy_n(in, colors, out);
-            out[colors] = 1.0f;
-        }
-    }
+    Raster result = Raster::Uninitialised(pixels.width, pixels.height, pixels.channels + 1);
+    ParallelRows(pixels.height, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y)
+            AddOpaqueAlpha(pixels.Row(y), result.Row(y), pixels.width, pixels.channels);
+    });
     return result;
 }
 

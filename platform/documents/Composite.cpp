@@ -2,6 +2,7 @@
 
 #include "BlendModes.h"
 #include "ParallelRows.h"
+#include "PixelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,31 +57,6 @@ void QuantizeRow(float* row, std::size_t count, int depth)
         *sample = std::round(std::clamp(*sample, 0.0f, 1.0f) * levels) / levels;
 }
 
-// Copies the colour channels of `width` pixels between rows of `colors` and of `colors` + 1
-// channels: with kAddAlpha the output gains full transparency, without it the input's is dropped.
-// A fixed channel count lets the compiler unroll the copy of a pixel instead of calling memmove
-// for each one.
-template <int kColors, bool kAddAlpha> void RepackColorsOf(const float* in, float* out, int width)
-{
-    constexpr int inStride = kAddAlpha ? kColors : kColors + 1;
-    constexpr int outStride = kAddAlpha ? kColors + 1 : kColors;
-    for (int x = 0; x < width; ++x, in += inStride, out += outStride) {
-        for (int c = 0; c < kColors; ++c)
-            out[c] = in[c];
-        if constexpr (kAddAlpha)
-            out[kColors] = 1.0f;
-    }
-}
-
-template <bool kAddAlpha> void RepackColors(const float* in, float* out, int width, int colors)
-{
-    switch (colors) {
-    case 1: RepackColorsOf<1, kAddAlpha>(in, out, width); return;
-    case 3: RepackColorsOf<3, kAddAlpha>(in, out, width); return;
-    default: RepackColorsOf<kMaxColorChannels, kAddAlpha>(in, out, width); return;
-    }
-}
-
 } // namespace
 
 void CheckLayerPixels(const DocumentContent& content, const Layer& layer)
@@ -121,7 +97,7 @@ Raster Flatten(const DocumentContent& content, const RowFinish& finishRow)
             float* out = result.Row(y);
             float* composited = opaque ? backdrop.data() : out;
             if (opaqueBottom)
-                RepackColors<true>(sources.front().pixels->Row(y), composited, width, colors);
+                AddOpaqueAlpha(sources.front().pixels->Row(y), composited, width, colors);
             else
                 std::fill_n(composited, backdrop.size(), 0.0f);
             for (std::size_t i = opaqueBottom ? 1 : 0; i < sources.size(); ++i) {
@@ -131,7 +107,7 @@ Raster Flatten(const DocumentContent& content, const RowFinish& finishRow)
                 source.composite(row, composited, width, colors);
             }
             if (opaque)
-                RepackColors<false>(backdrop.data(), out, width, colors);
+                DropAlpha(backdrop.data(), out, width, colors);
             if (finishRow)
                 finishRow(out, rowSamples);
         }

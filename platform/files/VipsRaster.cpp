@@ -1,5 +1,7 @@
 #include "VipsRaster.h"
 
+#include "ParallelRows.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -43,7 +45,7 @@ template <class Sample> const std::vector<float>& LevelTable()
 
 template <class Sample> Raster LevelsFromVips(VipsImage* image)
 {
-    Raster raster(image->Xsize, image->Ysize, image->Bands);
+    Raster raster = Raster::Uninitialised(image->Xsize, image->Ysize, image->Bands);
     const float* levels = LevelTable<Sample>().data();
     const std::size_t rowSamples = static_cast<std::size_t>(image->Xsize) * image->Bands;
     ForEachRow(image, [&](int y, const VipsPel* row) {
@@ -64,12 +66,14 @@ template <class Sample> void WriteLevels(const Raster& raster, VipsImage* image)
 {
     constexpr float top = std::numeric_limits<Sample>::max();
     const std::size_t rowSamples = static_cast<std::size_t>(raster.width) * raster.channels;
-    for (int y = 0; y < raster.height; ++y) {
-        const float* in = raster.Row(y);
-        auto* out = reinterpret_cast<Sample*>(VIPS_IMAGE_ADDR(image, 0, y));
-        for (std::size_t i = 0; i < rowSamples; ++i)
-            out[i] = static_cast<Sample>(Clipped(in[i]) * top + 0.5f);
-    }
+    ParallelRows(raster.height, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const float* in = raster.Row(y);
+            auto* out = reinterpret_cast<Sample*>(VIPS_IMAGE_ADDR(image, 0, y));
+            for (std::size_t i = 0; i < rowSamples; ++i)
+                out[i] = static_cast<Sample>(Clipped(in[i]) * top + 0.5f);
+        }
+    });
 }
 
 } // namespace

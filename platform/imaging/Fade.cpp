@@ -2,6 +2,7 @@
 
 #include "BlendModes.h"
 #include "ParallelRows.h"
+#include "PixelRows.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -37,9 +38,7 @@ Raster FadeLayer(const LayerPixels& before, const Raster& current, uint32_t blen
             }
             const LayerRow row {filtered.data(), false, nullptr, static_cast<float>(opacity), y};
             composite(row, backdrop.data(), width, colors);
-            for (int x = 0; x < width; ++x)
-                std::copy_n(&backdrop[static_cast<std::size_t>(x) * (colors + 1)], colors,
-                    &faded[static_cast<std::size_t>(x) * colors]);
+            DropAlpha(backdrop.data(), faded.data(), width, colors);
             edit.Put(0, y, width, faded.data());
         }
     });

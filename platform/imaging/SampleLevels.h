@@ -23,8 +23,10 @@ public:
         return static_cast<int>(clipped * top + 0.5);
     }
 
-    // Quantize on `count` samples in place: the same results, several samples at a time.
-    void QuantizeRow(float* samples, std::size_t count) const;
+    // Quantize on `count` samples from `in` written to `out` (which may be `in`): the same
+    // results, several samples at a time.
+    void QuantizeRow(const float* in, float* out, std::size_t count) const;
+    void QuantizeRow(float* samples, std::size_t count) const { QuantizeRow(samples, samples, count); }
 
     // The highest level: 255 or 65535.
     float Top() const { return top; }
