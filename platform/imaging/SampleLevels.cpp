@@ -2,9 +2,9 @@
 
 namespace platform {
 
-// Compiled with -fno-trapping-math (see CMakeLists.txt): with comparisons known not to trap,
-// the compiler turns the clipping into minimum and maximum instructions and the loop into
-// vector code. The arithmetic and its results are those of Quantize.
+// Compiled with -fno-trapping-math (see CMakeLists.txt), which turns the clipping into minimum
+// and maximum instructions and the loop into vector code. The arithmetic and its results are
+// those of Quantize.
 void SampleLevels::QuantizeRow(const float* in, float* out, std::size_t count) const
 {
     const float highest = top; // a local: the samples written could alias the member
