@@ -10,28 +10,12 @@
 #include <cmath>
 
 namespace platform {
-
 namespace {
 
-// Pixels of `colors` colour channels plus transparency composited over white, colour only, each
-// row rounded to levels as soon as it is written.
-Raster OverWhite(const Raster& pixels, int colors, const SampleLevels& levels)
+// Rounds each row of a result to the levels of depth as soon as it is written.
+RowFinish RoundedToLevels(int depth)
 {
-    Raster result = Raster::Uninitialised(pixels.width, pixels.height, colors);
-    const std::size_t rowSamples = static_cast<std::size_t>(pixels.width) * colors;
-    ParallelRows(pixels.height, [&](int begin, int end) {
-        for (int y = begin; y < end; ++y) {
-            const float* in = pixels.Row(y);
-            float* out = result.Row(y);
-            for (int x = 0; x < pixels.width; ++x, in += colors + 1, out += colors) {
-                const float alpha = in[colors];
-                for (int c = 0; c < colors; ++c)
-                    out[c] = in[c] * alpha + (1.0f - alpha);
-            }
-            levels.QuantizeRow(result.Row(y), rowSamples);
-        }
-    });
-    return result;
+    return [levels = SampleLevels(depth)](float* row, std::size_t count) { levels.QuantizeRow(row, count); };
 }
 
 } // namespace
@@ -40,9 +24,8 @@ void Quantize(Raster& raster, int depth)
 {
     const SampleLevels levels(depth);
     const std::size_t rowSamples = static_cast<std::size_t>(raster.width) * raster.channels;
-    ParallelRows(raster.height, [&](int begin, int end) {
-        levels.QuantizeRow(raster.Row(begin), rowSamples * (end - begin));
-    });
+    ParallelRows(raster.height,
+        [&](int begin, int end) { levels.QuantizeRow(raster.Row(begin), rowSamples * (end - begin)); });
 }
 
 Raster Cropped(const Raster& raster, const PixelRect& rect)
@@ -62,8 +45,7 @@ Raster CompositeOf(const DocumentContent& content, std::vector<Layer> layers)
     part.width = content.width;
     part.height = content.height;
     part.layers = std::move(layers);
-    const SampleLevels levels(content.depth);
-    return Flatten(part, [&levels](float* row, std::size_t count) { levels.QuantizeRow(row, count); });
+    return Flatten(part, RoundedToLevels(content.depth));
 }
 
 Raster Opaque(Raster composite, const DocumentContent& content)
@@ -71,8 +53,7 @@ Raster Opaque(Raster composite, const DocumentContent& content)
     const int colors = ColorChannels(content.mode);
     if (composite.channels == colors)
         return composite;
-    const SampleLevels levels(content.depth);
-    return OverWhite(composite, colors, levels);
+    return OverWhite(composite, colors, RoundedToLevels(content.depth));
 }
 
 Raster WithOpaqueAlpha(const Raster& pixels)

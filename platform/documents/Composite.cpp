@@ -115,6 +115,26 @@ Raster Flatten(const DocumentContent& content, const RowFinish& finishRow)
     return result;
 }
 
+Raster OverWhite(const Raster& composite, int colors, const RowFinish& finishRow)
+{
+    Raster result = Raster::Uninitialised(composite.width, composite.height, colors);
+    const std::size_t rowSamples = static_cast<std::size_t>(composite.width) * colors;
+    ParallelRows(composite.height, [&](int begin, int end) {
+        for (int y = begin; y < end; ++y) {
+            const float* in = composite.Row(y);
+            float* out = result.Row(y);
+            for (int x = 0; x < composite.width; ++x, in += colors + 1, out += colors) {
+                const float alpha = in[colors];
+                for (int c = 0; c < colors; ++c)
+                    out[c] = in[c] * alpha + (1.0f - alpha);
+            }
+            if (finishRow)
+                finishRow(result.Row(y), rowSamples);
+        }
+    });
+    return result;
+}
+
 DocumentContent MergedContent(const DocumentContent& content)
 {
     Raster composite = Flatten(

@@ -24,6 +24,10 @@ void CheckLayerPixels(const DocumentContent& content, const Layer& layer);
 using RowFinish = std::function<void(float* row, std::size_t count)>;
 Raster Flatten(const DocumentContent& content, const RowFinish& finishRow = {});
 
+// Pixels of `colors` colour channels plus transparency composited over white: colour only.
+// finishRow as for Flatten.
+Raster OverWhite(const Raster& composite, int colors, const RowFinish& finishRow = {});
+
 // The content with its layers replaced by their composite at the document's depth: one
 // background named "Background" when the composite is opaque, otherwise one layer named
 // "Layer 0" with transparency.

@@ -93,22 +93,6 @@ const SaveFormat& FormatFor(const std::string& path)
     return *format;
 }
 
-// The composite over white, for formats without transparency.
-Raster OverWhite(const Raster& composite, int colors)
-{
-    Raster result(composite.width, composite.height, colors);
-    for (int y = 0; y < composite.height; ++y) {
-        const float* in = composite.Row(y);
-        float* out = result.Row(y);
-        for (int x = 0; x < composite.width; ++x, in += colors + 1, out += colors) {
-            const float alpha = in[colors];
-            for (int c = 0; c < colors; ++c)
-                out[c] = in[c] * alpha + (1.0f - alpha);
-        }
-    }
-    return result;
-}
-
 void SetBlob(VipsImage* image, const char* name, const std::vector<uint8_t>& bytes)
 {
     if (!bytes.empty())
