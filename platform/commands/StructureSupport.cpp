@@ -4,24 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
 namespace platform {
-
-double UnitValue(const UnitFloat& value, uint32_t key, std::initializer_list<uint32_t> units)
-{
-    const bool known = std::find(units.begin(), units.end(), value.unit) != units.end();
-    if (!known) {
-        std::string names;
-        for (uint32_t unit : units)
-            names += (names.empty() ? "" : ", ") + IdentifierText(unit);
-        throw CommandError(piParamErr,
-            "the parameter \"" + IdentifierText(key) + "\" is in \"" + IdentifierText(value.unit)
-                + "\"; it takes " + names);
-    }
-    Check(std::isfinite(value.value), "the parameter \"" + IdentifierText(key) + "\" is not a finite number");
-    return value.value;
-}
 
 uint32_t EnumeratedValue(const ActionDescriptor& parameters, uint32_t key, uint32_t type,
     std::initializer_list<uint32_t> values, uint32_t fallback)

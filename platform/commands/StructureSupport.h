@@ -1,4 +1,4 @@
-// What the structural commands share: typed reading of optional parameters and units, the
+// What the structural commands share: typed reading of optional parameters, the
 // checks every command makes on its document, and the naming and numbering of new items.
 #pragma once
 
@@ -18,9 +18,6 @@ template <typename T> const T* OptionalTyped(const ActionDescriptor& parameters,
         return nullptr;
     return &Required<T>(parameters, key);
 }
-
-// The value of a unit float, after checking that it is a finite number in one of units.
-double UnitValue(const UnitFloat& value, uint32_t key, std::initializer_list<uint32_t> units);
 
 // The value of the enumeration under key, after checking its type and that the value is one of
 // values; fallback when the key is absent and fallback is not 0, else a missing-key error.
