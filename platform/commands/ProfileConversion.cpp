@@ -105,7 +105,8 @@ cmsUInt32Number IntentOf(uint32_t value)
 class ConvertedColors {
 public:
     explicit ConvertedColors(int colors)
-        : colors(colors), entries(kSize)
+        : colors(colors)
+        , entries(kSize)
     {
     }
 
@@ -164,7 +165,7 @@ struct Conversion {
         if (!transform)
             throw CommandError(piParamErr, "the colour profiles cannot be converted between");
         const int colors = sourceGray ? 1 : 3;
-        Raster result(pixels.width, pixels.height, hasAlpha ? 4 : 3);
+        Raster result = Raster::Uninitialised(pixels.width, pixels.height, hasAlpha ? 4 : 3);
         ParallelRows(pixels.height, [&](int begin, int end) {
             const SampleLevels levels(depth);
             ConvertedColors known(colors);
@@ -191,10 +192,9 @@ struct Conversion {
                 newConverted.resize(newAt.size() * 3);
                 cmsDoTransform(transform.get(), newColours.data(), newConverted.data(),
                     static_cast<cmsUInt32Number>(newAt.size()));
+                levels.QuantizeRow(newConverted.data(), newConverted.size());
                 for (std::size_t i = 0; i < newAt.size(); ++i) {
-                    float* converted = newConverted.data() + i * 3;
-                    for (int c = 0; c < 3; ++c)
-                        converted[c] = levels.Quantize(converted[c]);
+                    const float* converted = newConverted.data() + i * 3;
                     std::copy_n(converted, 3, out + static_cast<std::size_t>(newAt[i]) * result.channels);
                     known.Remember(newColours.data() + i * colors, converted);
                 }

@@ -55,15 +55,14 @@ NewSelection SelectionFromChannel(const Document& document, const ReferenceEleme
 void SetSelection(Host& host, const ActionDescriptor& parameters)
 {
     Document& document = ReferencedDocument(host, TargetReference(parameters));
-    const uint32_t kTo = keyTo;
-    const ActionValue* to = parameters.Find(kTo);
+    const ActionValue* to = parameters.Find(keyTo);
     if (to == nullptr)
         throw CommandError(piKeyNotFoundErr, "the parameter \"T   \" is missing");
     RequireWorkableDocument(document, "Set Selection");
 
     NewSelection selection;
     if (std::holds_alternative<Enumerated>(*to)) {
-        const uint32_t which = EnumeratedValue(parameters, kTo, typeOrdinal, {enumAll, enumNone});
+        const uint32_t which = EnumeratedValue(parameters, keyTo, typeOrdinal, {enumAll, enumNone});
         selection = which == enumNone
             ? NewSelection {"Deselect", nullptr}
             : NewSelection {"Select All",
